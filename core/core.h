@@ -1,0 +1,10 @@
+// The calculation core: pure operations from field texts to field texts.
+// No state beyond DecimalMark(); every failure is an error of the family in
+// errors.h.
+#pragma once
+
+#include "core/decimal_mark.h"
+#include "core/errors.h"
+#include "core/interpolation.h"
+#include "core/number_text.h"
+#include "core/unit_conversion.h"

@@ -1,0 +1,36 @@
+#include "core/decimal_mark.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstring>
+
+namespace quarnel {
+
+namespace {
+
+constexpr char kDefaultMark = '.';
+
+char decimal_mark = kDefaultMark;
+
+char DecimalPointOfUserLocale() {
+  // "" asks for the locale the environment names, with the usual precedence
+  // LC_ALL, LC_NUMERIC, LANG. A locale object of its own keeps the
+  // process-wide locale (and other threads' view of it) as it is.
+  const locale_t user_locale = newlocale(LC_NUMERIC_MASK, "", locale_t{});
+  if (user_locale == locale_t{}) return kDefaultMark;
+  const char* point = nl_langinfo_l(RADIXCHAR, user_locale);
+  const char mark = (point != nullptr && std::strlen(point) == 1) ? point[0] : kDefaultMark;
+  freelocale(user_locale);
+  return mark;
+}
+
+}  // namespace
+
+char DecimalMark() { return decimal_mark; }
+
+void SetDecimalMark(char mark) { decimal_mark = mark; }
+
+void LoadDecimalMark() { decimal_mark = DecimalPointOfUserLocale(); }
+
+}  // namespace quarnel

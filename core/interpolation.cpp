@@ -1,0 +1,37 @@
+#include "core/interpolation.h"
+
+#include "core/extended.h"
+#include "core/fault_checks.h"
+#include "core/number_text.h"
+
+namespace quarnel {
+
+namespace {
+
+// An input as the calculation holds it: read as a double, narrowed to a
+// 32-bit float (ties to even), widened exactly to extended.
+Extended ReadHeldInput(std::string_view text) { return WidenFloat(CheckedToFloat(ReadNumber(text))); }
+
+}  // namespace
+
+std::string InterpolateDesignStress(std::string_view low_stress, std::string_view high_stress,
+                                    std::string_view low_temp, std::string_view high_temp,
+                                    std::string_view design_temp) {
+  // Each input is read and narrowed before the next is read, so the first
+  // faulty one decides the error.
+  const Extended ls = ReadHeldInput(low_stress);
+  const Extended hs = ReadHeldInput(high_stress);
+  const Extended lt = ReadHeldInput(low_temp);
+  const Extended ht = ReadHeldInput(high_temp);
+  const Extended dt = ReadHeldInput(design_temp);
+
+  const Extended stress_rise = CheckedSubtract(hs, ls);
+  const Extended temp_rise = CheckedSubtract(ht, lt);
+  const Extended slope = CheckedDivide(stress_rise, temp_rise);
+  const Extended design_offset = CheckedSubtract(dt, lt);
+  const Extended stress_offset = CheckedMultiply(slope, design_offset);
+  const Extended design_stress = CheckedAdd(stress_offset, ls);
+  return RenderNumber(CheckedToDouble(design_stress));
+}
+
+}  // namespace quarnel

@@ -1,0 +1,93 @@
+#include "core/unit_conversion.h"
+
+#include <cmath>
+
+#include "core/errors.h"
+#include "core/extended.h"
+#include "core/fault_checks.h"
+#include "core/number_text.h"
+#include "core/power_of_ten.h"
+
+namespace quarnel {
+
+namespace {
+
+// Each pair's factor is held as a double. The multiplying direction widens
+// that double exactly; the dividing direction multiplies by its reciprocal,
+// computed exactly and rounded once to extended.
+constexpr double kPressureFactor = 14.5038;  // psi per bar
+constexpr double kTemperatureFactor = 1.8;   // °F per °C
+constexpr double kTemperatureOffset = 32;    // °F at 0 °C
+constexpr double kStressFactor = 6.894757;   // N/mm² per ksi
+constexpr double kConversionLimit = 999999.99;
+constexpr double kCutScale = 100000;
+
+const Extended kPressureReciprocal = WidenInteger(1) / WidenDouble(kPressureFactor);
+const Extended kTemperatureReciprocal = WidenInteger(1) / WidenDouble(kTemperatureFactor);
+const Extended kStressReciprocal = WidenInteger(1) / WidenDouble(kStressFactor);
+
+// A text with no number in it at all: only spaces and at most one sign.
+bool HoldsNoNumber(std::string_view text) {
+  bool sign_seen = false;
+  for (const char c : text) {
+    if (c == ' ') continue;
+    if ((c != '+' && c != '-') || sign_seen) return false;
+    sign_seen = true;
+  }
+  return true;
+}
+
+// The conversion of x in extended; each operation rounds on its own.
+Extended Convert(UnitDirection direction, Extended x) {
+  switch (direction) {
+    case UnitDirection::BarToPsi:
+      return CheckedMultiply(x, WidenDouble(kPressureFactor));
+    case UnitDirection::PsiToBar:
+      return CheckedMultiply(x, kPressureReciprocal);
+    case UnitDirection::CelToFar:
+      // The product stays in extended before the offset is added:
+      // -17.5 °C gives 0.49999999999999922284, not 0.5.
+      return CheckedAdd(CheckedMultiply(x, WidenDouble(kTemperatureFactor)), WidenDouble(kTemperatureOffset));
+    case UnitDirection::FarToCel:
+      return CheckedMultiply(CheckedSubtract(x, WidenDouble(kTemperatureOffset)), kTemperatureReciprocal);
+    case UnitDirection::NewtonToKsi:
+      return CheckedMultiply(x, kStressReciprocal);
+    case UnitDirection::KsiToNewton:
+      return CheckedMultiply(x, WidenDouble(kStressFactor));
+  }
+  return x;
+}
+
+// The cut's reader. A text that does not read is a failed conversion of the
+// value, not a malformed field, hence its own error.
+double ReadBack(std::string_view text) {
+  try {
+    return ReadNumber(text);
+  } catch (const Exception&) {
+    ClearFloatingPointStatus();
+    throw EVariantError();
+  }
+}
+
+}  // namespace
+
+bool InConversionRange(std::string_view text) {
+  if (HoldsNoNumber(text)) return false;
+  const double value = ReadNumber(text);
+  return value > -kConversionLimit && value < kConversionLimit;
+}
+
+std::string ConvertUnits(UnitDirection direction, std::string_view text) {
+  const double x = ReadNumber(text);
+  return RenderNumber(CheckedToDouble(Convert(direction, WidenDouble(x))));
+}
+
+std::string CutToFiveDecimals(std::string_view full_text) {
+  const double value = ReadBack(full_text);
+  const double scaled = CheckedToDouble(CheckedMultiply(WidenDouble(value), WidenDouble(kCutScale)));
+  const double whole_steps = std::floor(scaled);
+  const double cut = CheckedToDouble(CheckedMultiply(WidenDouble(whole_steps), power_of_ten::kCutStep));
+  return RenderNumber(cut);
+}
+
+}  // namespace quarnel

@@ -1,0 +1,39 @@
+// The paired unit fields: bar/psi, °C/°F, N/mm²/ksi. A key release in a unit
+// field runs, on that field's text:
+//   1. InConversionRange(text) — false: stop, nothing changes;
+//   2. full = ConvertUnits(direction, text) — written into the paired field;
+//   3. CutToFiveDecimals(full) — replaces it there.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quarnel {
+
+enum class UnitDirection { BarToPsi, PsiToBar, CelToFar, FarToCel, NewtonToKsi, KsiToNewton };
+
+// The range gate. False, without reading and without error, for the empty
+// text and a text of only spaces and at most one sign ("-", " + "). Any
+// other text is read with ReadNumber, whose errors pass through; the result
+// is -999999.99 < value < 999999.99 (strict, between doubles).
+bool InConversionRange(std::string_view text);
+
+// The full text: the value read from a gate-accepted text, converted in
+// extended with the pair's factor held as a double, rounded once to a
+// double and rendered.
+//   BarToPsi "1" -> "14.5038"       PsiToBar "1" -> "0.0689474482549401"
+//   CelToFar "-17.5" -> "0.499999999999999"   FarToCel "0" -> "-17.7777777777778"
+//   KsiToNewton "1" -> "6.894757"   NewtonToKsi "250" -> "36.2594359743208"
+std::string ConvertUnits(UnitDirection direction, std::string_view text);
+
+// The final text: the value of a full text cut after its fifth decimal
+// toward minus infinity, by the legacy steps (× 100000 to a double, floor,
+// × the extended 0.00001 to a double):
+//   "0.0689474482549401" -> "0.06894"   "-17.7777777777778" -> "-17.77778"
+//   "33.8" -> "33.79999" (33.8 is held just below itself)   "-40" -> "-40"
+// Fails with EVariantError when the text does not read as a number, and
+// with EOverflow when the scaled value leaves the double range; neither
+// happens for a full text of an accepted conversion.
+std::string CutToFiveDecimals(std::string_view full_text);
+
+}  // namespace quarnel
