@@ -34,8 +34,8 @@ inline Extended CheckedSubtract(Extended a, Extended b) { return CheckedResult(a
 inline Extended CheckedMultiply(Extended a, Extended b) { return CheckedResult(a * b); }
 
 inline Extended CheckedDivide(Extended dividend, Extended divisor) {
-  if (divisor == 0) {
-    if (dividend == 0) RaiseInvalidOp();
+  if (divisor == WidenInteger(0)) {
+    if (dividend == WidenInteger(0)) RaiseInvalidOp();
     RaiseZeroDivide();
   }
   return CheckedResult(dividend / divisor);
