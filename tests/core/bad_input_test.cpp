@@ -1,0 +1,76 @@
+// Texts of any length and any bytes go through every operation and come out
+// as a result or as an error of the family that quotes them whole.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/core.h"
+
+namespace quarnel {
+namespace {
+
+constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+
+std::string Invalid(const std::string& text) { return "'" + text + "' is not a valid floating point value"; }
+
+// Runs every operation that takes a field text on it; each must fail with
+// the conversion error quoting the text, or (the cut) the variant error.
+void ExpectRefusedEverywhere(const std::string& text) {
+  const auto expect_convert_error = [&](auto&& call) {
+    try {
+      call();
+      ADD_FAILURE() << "accepted";
+    } catch (const EConvertError& error) {
+      EXPECT_TRUE(error.Message() == Invalid(text)) << "the message does not quote the whole text";
+    }
+  };
+  expect_convert_error([&] { ReadNumber(text); });
+  expect_convert_error([&] { InConversionRange(text); });
+  expect_convert_error([&] { ConvertUnits(UnitDirection::BarToPsi, text); });
+  expect_convert_error([&] { InterpolateDesignStress(text, "1", "2", "3", "4"); });
+  expect_convert_error([&] { InterpolateDesignStress("1", "2", "3", "4", text); });
+  EXPECT_THROW(CutToFiveDecimals(text), EVariantError);
+}
+
+TEST(BadInputTest, OddBytesAreRefusedAndQuotedLiterally) {
+  SetDecimalMark('.');
+  for (const std::string& text :
+       {std::string("%s%n%d"), std::string("{}"), std::string("{0}%p"),
+        std::string("1\0"
+                    "5",
+                    3),
+        std::string("\0", 1), std::string("5\xB0"), std::string("\xFF\xFE"), std::string("\xC2\xB2"),
+        std::string("<b>x</b>"), std::string("1\n"), std::string("\r1")}) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    ExpectRefusedEverywhere(text);
+  }
+}
+
+TEST(BadInputTest, LongTextsAreRefusedWhole) {
+  SetDecimalMark('.');
+  ExpectRefusedEverywhere(std::string(kMebibyte, 'x'));
+  ExpectRefusedEverywhere("1" + std::string(kMebibyte, ' ') + "1");
+  ExpectRefusedEverywhere(std::string(kMebibyte, '9'));  // beyond the extended range
+}
+
+TEST(BadInputTest, LongTextsThatAreNumbersRead) {
+  SetDecimalMark('.');
+  EXPECT_EQ(ReadNumber(std::string(kMebibyte, '0') + "12"), 12);
+  EXPECT_EQ(ReadNumber("0." + std::string(kMebibyte, '0') + "1"), 0);
+  EXPECT_EQ(ReadNumber(std::string(kMebibyte, ' ') + "7" + std::string(kMebibyte, ' ')), 7);
+  EXPECT_FALSE(InConversionRange(std::string(kMebibyte, ' ') + "-"));
+}
+
+TEST(BadInputTest, HundredMebibytesOfDigits) {
+  SetDecimalMark('.');
+  const std::string digits(100 * kMebibyte, '7');
+  try {
+    ReadNumber(digits);
+    ADD_FAILURE() << "accepted";
+  } catch (const EConvertError& error) {
+    EXPECT_EQ(error.Message().size(), digits.size() + Invalid("").size());
+  }
+}
+
+}  // namespace
+}  // namespace quarnel
