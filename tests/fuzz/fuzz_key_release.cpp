@@ -1,0 +1,42 @@
+// One key release in a unit field on arbitrary field text: the gate may
+// refuse or raise a reading error, but once it accepts, the conversion and
+// the cut never fail.
+#include <cstdint>
+
+#include "tests/fuzz/fuzz_check.h"
+
+using namespace quarnel;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text = fuzz::StartInput({reinterpret_cast<const char*>(data), size});
+  if (text.empty()) return 0;
+  const auto direction = static_cast<UnitDirection>(static_cast<unsigned char>(text[0]) % 6);
+  text.remove_prefix(1);
+
+  bool accepted = false;
+  try {
+    accepted = InConversionRange(text);
+  } catch (const EConvertError&) {
+  } catch (const EOverflow&) {
+  }
+  fuzz::ExpectCleanStatus(text);
+  if (!accepted) return 0;
+
+  try {
+    const std::string full = ConvertUnits(direction, text);
+    const std::string final_text = CutToFiveDecimals(full);
+    fuzz::ExpectReadsBack(final_text);
+  } catch (...) {
+    fuzz::Fail("an accepted conversion failed", text);
+  }
+  fuzz::ExpectCleanStatus(text);
+
+  // The cut on its own takes any text: it reads or raises its own error.
+  try {
+    fuzz::ExpectReadsBack(CutToFiveDecimals(text));
+  } catch (const EVariantError&) {
+  } catch (const EOverflow&) {
+  }
+  fuzz::ExpectCleanStatus(text);
+  return 0;
+}
