@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+// glibc's newlocale() keeps the split LOCPATH it builds when LOCPATH is
+// set, as it is for these tests; LeakSanitizer builds are told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace quarnel {
 namespace {
 

@@ -19,7 +19,8 @@ namespace quarnel::fuzz {
 
 // No fault may leave a pending status behind, on success or on error.
 inline void ExpectCleanStatus(std::string_view text) {
-  if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0) Fail("pending floating-point fault", text);
+  if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0)
+    Fail("pending floating-point fault", text);
 }
 
 // Every text rendered for a finite double reads back, but the one of the
