@@ -47,9 +47,9 @@ QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
 // 4 group boxes, 4 panels, 15 labels, 12 fields, 1 button.
 void fillMainWindow(QMainWindow &window) {
   window.setWindowTitle("Bare Qt window");
-  window.setGeometry(260, 196, 451, 319);
   window.menuBar()->addAction("Exit");
   window.menuBar()->addAction("About");
+  window.setGeometry(260, 196, 451, 319 + window.menuBar()->sizeHint().height());
 
   QFrame *background = panel(nullptr, 0, 0, 451, 319);
   window.setCentralWidget(background);
