@@ -66,12 +66,18 @@ Fields Quieted(Fields nan) {
   return Fields::FromFields(nan.SignAndExponent(), nan.Significand() | Fields::kQuietBit);
 }
 
-// The result of an operation with at least one NaN operand: that NaN, or of
-// two the one with the larger significand (the first on a tie), quieted.
+// The result of an operation with at least one NaN operand, quieted, by
+// the x87 rules: a single NaN comes through; of a quiet and a signalling
+// NaN the quiet one; of two of a kind the one with the larger significand,
+// and on a tie the positive one.
 Fields PropagateNaN(Fields a, Fields b) {
   if (!a.IsNaN()) return Quieted(b);
   if (!b.IsNaN()) return Quieted(a);
-  return Quieted(b.Significand() > a.Significand() ? b : a);
+  const bool a_quiet = (a.Significand() & Fields::kQuietBit) != 0;
+  const bool b_quiet = (b.Significand() & Fields::kQuietBit) != 0;
+  if (a_quiet != b_quiet) return a_quiet ? a : b;
+  if (a.Significand() != b.Significand()) return Quieted(a.Significand() > b.Significand() ? a : b);
+  return Quieted(a.IsNegative() ? b : a);
 }
 
 // Packs a value already exact in 64 bits: the normalised significand and its

@@ -9,10 +9,12 @@
 // masked: one rounding of the exact result, gradual underflow to
 // subnormals, ±infinity on overflow and on x ÷ 0 for x ≠ 0, and the x87
 // "real indefinite" NaN (negative, significand 0xC000000000000000) for an
-// invalid operation such as 0 ÷ 0, ∞ − ∞ or 0 × ∞. A NaN operand comes
-// through quieted; of two NaN operands the one with the larger significand
-// wins, as on x87. The fault checks (fault_checks.h) read overflow,
-// division by zero and invalid operations from these results.
+// invalid operation such as 0 ÷ 0, ∞ − ∞ or 0 × ∞. The fault checks
+// (fault_checks.h) read overflow, division by zero and invalid operations
+// from these results. NaN operands follow the x87 rules too (a NaN comes
+// through quieted; of two, a quiet one before a signalling one, then the
+// larger significand, then the positive sign), although the core itself
+// only ever asks whether a result is a NaN.
 //
 // Encodings the x87 unit never produces (unnormals, pseudo-denormals,
 // pseudo-infinities and pseudo-NaNs) never arise here either; they are not
