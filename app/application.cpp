@@ -1,0 +1,92 @@
+#include "app/application.h"
+
+#include <QEvent>
+#include <QFile>
+#include <cstdlib>
+#include <exception>
+
+#include "app/error_box.h"
+#include "app/title.h"
+#include "core/core.h"
+
+namespace quarnel {
+
+namespace {
+
+// The one application object of the process, while it lives.
+TApplication* Application = nullptr;
+
+// The menu entry this program is installed under (Wayland's application id).
+constexpr char kDesktopFileName[] = "io.github.quarnel.Quarnel";
+
+}  // namespace
+
+detail::ProgramOnlyCommandLine::ProgramOnlyCommandLine()
+    : program(QFile::encodeName(ExecutablePath()).toStdString()), argv{program.data(), nullptr} {}
+
+TApplication::TApplication()
+    : QApplication(argc, argv), title_(TitleFromExecutablePath(QString::fromLocal8Bit(program))) {
+  Application = this;
+  // "Exit" ends the process through std::exit, which leaves main's stack as
+  // it is; this exit procedure destroys the windows on that path too.
+  static const bool exit_procedure_installed = std::atexit([] {
+                                                 if (Application != nullptr) Application->DestroyForms();
+                                               }) == 0;
+  (void)exit_procedure_installed;
+  // The title names the application on the desktop (the X11 window class).
+  setApplicationName(title_);
+  setDesktopFileName(kDesktopFileName);
+}
+
+TApplication::~TApplication() {
+  DestroyForms();
+  Application = nullptr;
+}
+
+int TApplication::Run(const std::function<void()>& createForms) {
+  try {
+    createForms();
+    forms_.at(0)->show();
+    exec();
+  } catch (...) {
+    HandleException();
+  }
+  return EXIT_SUCCESS;
+}
+
+void TApplication::ShowException(std::string_view message) const { ShowErrorBox(title_, message); }
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    HandleException();
+    return true;
+  }
+}
+
+bool TApplication::event(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) LoadDecimalMark();
+  return QApplication::event(event);
+}
+
+void TApplication::HandleException() const {
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  try {
+    throw;
+  } catch (const EAbort&) {
+  } catch (const Exception& error) {
+    ShowException(error.Message());
+  } catch (const std::exception& error) {
+    ShowException(error.what());
+  } catch (...) {
+    ShowException("Unknown error");
+  }
+}
+
+void TApplication::DestroyForms() {
+  // The last created goes first, so the main window is destroyed last.
+  while (!forms_.empty()) forms_.pop_back();
+}
+
+}  // namespace quarnel

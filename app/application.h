@@ -1,0 +1,76 @@
+// The application object: owns the windows, runs the event loop inside the
+// shell's guard and is the one place where an error reaches the user.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarnel {
+
+namespace detail {
+
+// The command line Qt is given: the executable's path and nothing else.
+// A base class, so that it exists before QApplication keeps references to it.
+struct ProgramOnlyCommandLine {
+  ProgramOnlyCommandLine();
+
+  std::string program;
+  int argc = 1;
+  char* argv[2];
+};
+
+}  // namespace detail
+
+// No Q_OBJECT: moc wants QObject as the first base, and nothing here needs
+// signals or slots.
+class TApplication : private detail::ProgramOnlyCommandLine, public QApplication {
+ public:
+  // The real command line is never handed to Qt, so no argument changes
+  // anything, Qt's own options such as -reverse or -style included.
+  TApplication();
+  ~TApplication() override;
+
+  // Derived from the executable's file name (see title.h); never set.
+  const QString& Title() const { return title_; }
+
+  // Creates a window, hidden, and fills `reference` once it is built; the
+  // application owns it. The first window created is the main window.
+  template <class Form>
+  void CreateForm(Form*& reference) {
+    auto form = std::make_unique<Form>();
+    reference = form.get();
+    forms_.push_back(std::move(form));
+  }
+
+  // The start-up steps inside the shell's guard: createForms, then the main
+  // window shown and the event loop run until the main window is closed. An
+  // error in any step is shown in the error box. Returns the process's exit
+  // status, which is 0 on every path.
+  int Run(const std::function<void()>& createForms);
+
+  // Shows an error in the error box, captioned with the title.
+  void ShowException(std::string_view message) const;
+
+ protected:
+  // Every event is dispatched inside the guard: an error that leaves an event
+  // handler is shown, and the event counts as handled.
+  bool notify(QObject* receiver, QEvent* event) override;
+  // A change of the regional settings reloads the decimal separator.
+  bool event(QEvent* event) override;
+
+ private:
+  // Shows the exception being handled; an EAbort shows nothing.
+  void HandleException() const;
+  void DestroyForms();
+
+  QString title_;
+  std::vector<std::unique_ptr<QWidget>> forms_;
+};
+
+}  // namespace quarnel

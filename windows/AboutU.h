@@ -1,0 +1,26 @@
+// The About window: the product's picture, name and version. A plain window
+// of its own, never modal and never kept above the main window; closing it
+// only hides it.
+#pragma once
+
+#include <QWidget>
+
+#include "ui_AboutU.h"
+
+namespace quarnel {
+
+class TAboutForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Builds the window from its form, hidden.
+  explicit TAboutForm(QWidget* parent = nullptr);
+
+ private:
+  Ui::TAboutForm ui;
+};
+
+// The About window, created hidden right after the main window.
+extern TAboutForm* AboutForm;
+
+}  // namespace quarnel

@@ -1,0 +1,110 @@
+#include "windows/Quarnel2_0U.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <cstdlib>
+#include <string>
+
+#include "core/core.h"
+#include "windows/AboutU.h"
+#include "windows/form_fonts.h"
+
+namespace quarnel {
+
+TMain* Main = nullptr;
+
+// A unit field, the field its conversion writes into, and the direction.
+struct UnitConversion {
+  TEdit* Ui::TMain::*field;
+  TEdit* Ui::TMain::*paired_field;
+  UnitDirection direction;
+};
+
+namespace {
+
+constexpr UnitConversion kBarToPsi{&Ui::TMain::Bar, &Ui::TMain::Psi, UnitDirection::BarToPsi};
+constexpr UnitConversion kPsiToBar{&Ui::TMain::Psi, &Ui::TMain::Bar, UnitDirection::PsiToBar};
+constexpr UnitConversion kCelToFar{&Ui::TMain::CelBox, &Ui::TMain::FarBox, UnitDirection::CelToFar};
+constexpr UnitConversion kFarToCel{&Ui::TMain::FarBox, &Ui::TMain::CelBox, UnitDirection::FarToCel};
+constexpr UnitConversion kNewtonToKsi{&Ui::TMain::NewtonBox, &Ui::TMain::KsiBox, UnitDirection::NewtonToKsi};
+constexpr UnitConversion kKsiToNewton{&Ui::TMain::KsiBox, &Ui::TMain::NewtonBox, UnitDirection::KsiToNewton};
+
+// The window's outer top-left corner as designed, in screen pixels.
+constexpr QPoint kDesignedPosition{260, 196};
+
+// The core takes field texts as 8-bit strings. UTF-8 carries any typed text
+// there and back unchanged, so an unreadable text shows literally in the
+// error message; every character the core reads as part of a number is ASCII.
+std::string FieldText(const TEdit& field) { return field.text().toUtf8().toStdString(); }
+
+void WriteField(TEdit& field, const std::string& text) { field.WriteText(QString::fromStdString(text)); }
+
+}  // namespace
+
+TMain::TMain(QWidget* parent) : QMainWindow(parent) {
+  ui.setupUi(this);
+  UseFormFonts(*this);
+  // Labels size themselves to their text and keep their left edge.
+  for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
+  // The result field lies on the tooltip background of the colour scheme.
+  QPalette result_palette = ui.DesignStressBox->palette();
+  result_palette.setColor(QPalette::Base, result_palette.color(QPalette::ToolTipBase));
+  ui.DesignStressBox->setPalette(result_palette);
+  // The form gives the client area below the menu bar; the menu bar's height
+  // depends on the style and font.
+  resize(width(), height() + ui.MainMenu->sizeHint().height());
+  move(kDesignedPosition);
+
+  connect(ui.Exit1, &QAction::triggered, this, &TMain::Exit1Click);
+  connect(ui.CelBox, &TEdit::KeyUp, this, &TMain::CelBoxKeyUp);
+  connect(ui.FarBox, &TEdit::KeyUp, this, &TMain::FarBoxKeyUp);
+  connect(ui.Psi, &TEdit::KeyUp, this, &TMain::PsiKeyUp);
+  connect(ui.Bar, &TEdit::KeyUp, this, &TMain::BarKeyUp);
+  connect(ui.NewtonBox, &TEdit::KeyUp, this, &TMain::NewtonBoxKeyUp);
+  connect(ui.KsiBox, &TEdit::KeyUp, this, &TMain::KsiBoxKeyUp);
+  connect(ui.Button1, &QPushButton::clicked, this, &TMain::Button1Click);
+  connect(ui.About1, &QAction::triggered, this, &TMain::About1Click);
+}
+
+void TMain::Exit1Click() {
+  // The normal process exit: the application's exit procedure destroys the
+  // windows, no close request reaches them and the event loop never resumes.
+  std::exit(EXIT_SUCCESS);
+}
+
+void TMain::CelBoxKeyUp() { ConvertUnitField(kCelToFar); }
+void TMain::FarBoxKeyUp() { ConvertUnitField(kFarToCel); }
+void TMain::PsiKeyUp() { ConvertUnitField(kPsiToBar); }
+void TMain::BarKeyUp() { ConvertUnitField(kBarToPsi); }
+void TMain::NewtonBoxKeyUp() { ConvertUnitField(kNewtonToKsi); }
+void TMain::KsiBoxKeyUp() { ConvertUnitField(kKsiToNewton); }
+
+void TMain::ConvertUnitField(const UnitConversion& conversion) {
+  const std::string text = FieldText(*(ui.*conversion.field));
+  if (!InConversionRange(text)) return;
+  TEdit& paired_field = *(ui.*conversion.paired_field);
+  WriteField(paired_field, ConvertUnits(conversion.direction, text));
+  // The cut reads the full text back from the field, as written there.
+  WriteField(paired_field, CutToFiveDecimals(FieldText(paired_field)));
+}
+
+void TMain::Button1Click() {
+  const std::string low_stress = FieldText(*ui.LowStressBox);
+  const std::string high_stress = FieldText(*ui.HighStressBox);
+  const std::string low_temp = FieldText(*ui.LowTempBox);
+  const std::string high_temp = FieldText(*ui.HighTempBox);
+  const std::string design_temp = FieldText(*ui.DesignTempBox);
+  WriteField(*ui.DesignStressBox,
+             InterpolateDesignStress(low_stress, high_stress, low_temp, high_temp, design_temp));
+}
+
+void TMain::About1Click() {
+  // Showing a window that is already shown changes nothing: it is neither
+  // raised nor activated, even when it lies behind this one.
+  if (AboutForm->isVisible()) return;
+  AboutForm->show();
+  AboutForm->raise();
+  AboutForm->activateWindow();
+}
+
+}  // namespace quarnel

@@ -1,0 +1,60 @@
+// The single-line edit field of the calculator's forms: every field the user
+// types into is a TEdit.
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+#include <QValidator>
+
+class QKeyEvent;
+
+namespace quarnel {
+
+// Caps what the user types, pastes or drops into a field at a number of
+// characters, as the edit control's text limit does: an insertion is cut to
+// the room that is left, and one with no room is refused. Deleting is never
+// refused, even from a text the program wrote longer than the cap.
+class TypingLimit : public QValidator {
+ public:
+  TypingLimit(int limit, QObject* parent);
+
+  int Limit() const { return limit_; }
+  State validate(QString& text, int& cursor) const override;
+
+  // The field's text as it stood before the change being validated.
+  void Remember(const QString& text) { before_ = text; }
+
+ private:
+  int limit_;
+  QString before_;
+};
+
+class TEdit : public QLineEdit {
+  Q_OBJECT
+  // The most characters the user may type or paste; 0 for no limit.
+  Q_PROPERTY(int typingLimit READ typingLimit WRITE setTypingLimit)
+
+ public:
+  explicit TEdit(QWidget* parent = nullptr);
+
+  int typingLimit() const;
+  void setTypingLimit(int limit);
+
+  // Replaces the whole text as the program's own write: not bound by the
+  // typing limit, moves no focus and raises no key event.
+  void WriteText(const QString& text);
+
+ signals:
+  // A key was released while the field held the focus, whatever the key
+  // (Tab, Shift, Ctrl, Alt, arrows included); once per physical release, so
+  // a held key that auto-repeats gives one KeyUp when it is let go.
+  void KeyUp();
+
+ protected:
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  TypingLimit* typing_limit_ = nullptr;
+};
+
+}  // namespace quarnel

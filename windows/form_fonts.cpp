@@ -1,0 +1,38 @@
+#include "windows/form_fonts.h"
+
+#include <QFont>
+#include <QWidget>
+#include <cmath>
+
+namespace quarnel {
+
+namespace {
+
+constexpr double kDesignPixelsPerInch = 96;
+constexpr double kPointsPerInch = 72;
+
+void SubstituteMissingFamily() {
+  static const bool substituted = [] {
+    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Sans Serif"});
+    return true;
+  }();
+  (void)substituted;
+}
+
+void SetPixelSize(QWidget& widget) {
+  QFont font = widget.font();
+  font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * kDesignPixelsPerInch / kPointsPerInch)));
+  widget.setFont(font);
+}
+
+}  // namespace
+
+void UseFormFonts(QWidget& form) {
+  SubstituteMissingFamily();
+  SetPixelSize(form);
+  for (QWidget* component : form.findChildren<QWidget*>()) {
+    if (component->testAttribute(Qt::WA_SetFont)) SetPixelSize(*component);
+  }
+}
+
+}  // namespace quarnel

@@ -1,0 +1,16 @@
+// The forms' type. The form files name the family "MS Sans Serif" and give
+// sizes in points, as drawn for a display of 96 pixels per inch.
+#pragma once
+
+class QWidget;
+
+namespace quarnel {
+
+// Sets every font the form's own components name in whole pixels, the size
+// it has at 96 pixels per inch rounded to the nearest pixel (8 pt -> 11 px,
+// 10 pt -> 13 px, 12 pt -> 16 px, 16 pt -> 21 px); components without a font
+// of their own inherit it. High-DPI scaling then scales the pixels. Where
+// "MS Sans Serif" is not installed, the system's sans-serif stands in.
+void UseFormFonts(QWidget& form);
+
+}  // namespace quarnel
