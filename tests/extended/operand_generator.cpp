@@ -32,10 +32,11 @@ bool OperandGenerator::OneIn(int n) { return Uniform(1, n) == 1; }
 bool OperandGenerator::Negative() { return (engine_() & 1) != 0; }
 
 std::uint64_t OperandGenerator::SignificandOfWidth(int width) {
-  if (width == 1) return kIntegerBit;
-  const std::uint64_t inner = engine_() >> (kSignificandBits - (width - 2));  // width − 2 random bits
-  return kIntegerBit | (width > 2 ? inner << (kSignificandBits - width + 1) : 0) |
-         (std::uint64_t{1} << (kSignificandBits - width));
+  const std::uint64_t lowest = std::uint64_t{1} << (kSignificandBits - width);
+  if (width <= 2) return kIntegerBit | lowest;
+  // width − 2 random bits between the top and the lowest bit.
+  const std::uint64_t inner = engine_() >> (kSignificandBits - (width - 2));
+  return kIntegerBit | (inner << (kSignificandBits - width + 1)) | lowest;
 }
 
 std::uint64_t OperandGenerator::Significand() {
