@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <cstdlib>
 #include <string>
 
@@ -32,6 +33,18 @@ constexpr UnitConversion kKsiToNewton{&Ui::TMain::KsiBox, &Ui::TMain::NewtonBox,
 // The window's outer top-left corner as designed, in screen pixels.
 constexpr QPoint kDesignedPosition{260, 196};
 
+// Alt pressed and released on its own would move the focus to the menu bar
+// before the release reaches the unit field, which converts on that release as
+// on any other. The commands keep their access keys (Alt+E, Alt+A).
+class MenuBarStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
 // The core takes field texts as 8-bit strings. UTF-8 carries any typed text
 // there and back unchanged, so an unreadable text shows literally in the
 // error message; every character the core reads as part of a number is ASCII.
@@ -46,6 +59,9 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
   UseFormFonts(*this);
   // Labels size themselves to their text and keep their left edge.
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
+  auto* menu_bar_style = new MenuBarStyle;
+  menu_bar_style->setParent(ui.MainMenu);
+  ui.MainMenu->setStyle(menu_bar_style);
   // The result field lies on the tooltip background of the colour scheme.
   QPalette result_palette = ui.DesignStressBox->palette();
   result_palette.setColor(QPalette::Base, result_palette.color(QPalette::ToolTipBase));

@@ -1,0 +1,265 @@
+// The six unit fields: every key release converts the field's text into its
+// paired field; typing and pasting are capped at eight characters.
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "core/errors.h"
+#include "window_fixture.h"
+
+namespace quarnel::test {
+
+class UnitFieldsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    windows_ = std::make_unique<Windows>();
+    QVERIFY(windows_->ShowMain());
+  }
+  void cleanup() { windows_.reset(); }
+
+  void TypedTextConvertsIntoPairedField_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("paired");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("1 °C, 33.8 is held below itself") << "CelBox"
+                                                     << "1"
+                                                     << "FarBox"
+                                                     << "33.79999";
+    QTest::newRow("1 bar") << "Bar"
+                           << "1"
+                           << "Psi"
+                           << "14.5038";
+    QTest::newRow("123 bar, nine characters written whole") << "Bar"
+                                                            << "123"
+                                                            << "Psi"
+                                                            << "1783.9674";
+    QTest::newRow("999999.9 bar, fourteen characters") << "Bar"
+                                                       << "999999.9"
+                                                       << "Psi"
+                                                       << "14503798.54962";
+    QTest::newRow("lone point reads as zero") << "CelBox"
+                                              << "."
+                                              << "FarBox"
+                                              << "32";
+    QTest::newRow("leading space") << "CelBox"
+                                   << " 37"
+                                   << "FarBox"
+                                   << "98.6";
+    QTest::newRow("scientific full text cut") << "CelBox"
+                                              << "-17.7778"
+                                              << "FarBox"
+                                              << "-4E-5";
+    QTest::newRow("small pressure") << "Bar"
+                                    << "0.000001"
+                                    << "Psi"
+                                    << "1E-5";
+    QTest::newRow("N/mm² to ksi") << "NewtonBox"
+                                  << "250"
+                                  << "KsiBox"
+                                  << "36.25943";
+    QTest::newRow("ksi to N/mm²") << "KsiBox"
+                                  << "36"
+                                  << "NewtonBox"
+                                  << "248.21125";
+    QTest::newRow("negative psi moves away from zero") << "Psi"
+                                                       << "-1"
+                                                       << "Bar"
+                                                       << "-0.06895";
+    QTest::newRow("psi to bar, reciprocal") << "Psi"
+                                            << "51409"
+                                            << "Bar"
+                                            << "3544.51936";
+    QTest::newRow("°F to °C") << "FarBox"
+                              << "0"
+                              << "CelBox"
+                              << "-17.77778";
+  }
+  void TypedTextConvertsIntoPairedField() {
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, paired);
+    QFETCH(QString, expected);
+    Find(field).setFocus();
+    windows_->Type(keys);
+    QCOMPARE(Find(paired).text(), expected);
+    // Writing the paired field raised no key event there: nothing came back.
+    QCOMPARE(Find(field).text(), keys);
+  }
+
+  void EachKeyReleaseConvertsTheTextSoFar() {
+    Find("FarBox").WriteText("7");
+    Find("CelBox").setFocus();
+    windows_->Type("-");
+    QCOMPARE(Find("FarBox").text(), "7");  // a lone sign is refused in silence
+    windows_->Type("4");
+    QCOMPARE(Find("FarBox").text(), "24.8");
+    windows_->Type("0");
+    QCOMPARE(Find("FarBox").text(), "-40");
+  }
+
+  void RefusedTextLeavesPairedFieldAlone_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("at the upper bound") << "999999.99";
+    QTest::newRow("at the lower bound") << "-999999.99";
+    QTest::newRow("empty") << "";
+    QTest::newRow("only a sign") << "+";
+  }
+  void RefusedTextLeavesPairedFieldAlone() {
+    QFETCH(QString, text);
+    Find("Bar").WriteText(text);
+    Find("Psi").WriteText("7");
+    Find("Bar").setFocus();
+    windows_->Click(Qt::Key_End);
+    QCOMPARE(Find("Psi").text(), "7");
+  }
+
+  void UnreadableTextPassesTheErrorOnUnchanged() {
+    Find("Psi").WriteText("7");
+    Find("Bar").setFocus();
+    QVERIFY_THROWS_EXCEPTION(EConvertError, windows_->Type("x"));
+    QCOMPARE(Find("Psi").text(), "7");
+  }
+
+  void EveryKeyConverts_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Shift") << Qt::Key_Shift;
+    QTest::newRow("Ctrl") << Qt::Key_Control;
+    QTest::newRow("Alt") << Qt::Key_Alt;
+    QTest::newRow("Left") << Qt::Key_Left;
+    QTest::newRow("Right") << Qt::Key_Right;
+    QTest::newRow("Home") << Qt::Key_Home;
+    QTest::newRow("End") << Qt::Key_End;
+    QTest::newRow("Return") << Qt::Key_Return;
+  }
+  void EveryKeyConverts() {
+    QFETCH(Qt::Key, key);
+    Find("CelBox").WriteText("1");
+    Find("CelBox").setFocus();
+    windows_->Click(key);
+    QCOMPARE(Find("FarBox").text(), "33.79999");
+  }
+
+  void HeldKeyConvertsOnceWhenLetGo() {
+    TEdit& cel = Find("CelBox");
+    cel.WriteText("1");
+    cel.setFocus();
+    Find("FarBox").WriteText("x");
+    for (int repeat = 0; repeat < 3; ++repeat) {
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+      QApplication::sendEvent(&cel, &release);
+      QApplication::sendEvent(&cel, &press);
+    }
+    QCOMPARE(Find("FarBox").text(), "x");
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&cel, &release);
+    QCOMPARE(Find("FarBox").text(), "33.79999");
+  }
+
+  void TabReleaseConvertsInTheFieldEntered() {
+    Find("CelBox").setFocus();
+    windows_->Type("1");
+    QCOMPARE(Find("FarBox").text(), "33.79999");
+    windows_->Click(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &Find("FarBox"));
+    QCOMPARE(Find("CelBox").text(), "0.99999");
+    // Back into CelBox: the release there drifts FarBox further.
+    windows_->Click(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), &Find("CelBox"));
+    QCOMPARE(Find("FarBox").text(), "33.79998");
+  }
+
+  void TabIntoEmptyFieldChangesNothing() {
+    windows_->Click(Qt::Key_Tab);  // from Bar into Psi, both empty
+    QCOMPARE(QApplication::focusWidget(), &Find("Psi"));
+    QCOMPARE(Find("Bar").text(), "");
+    QCOMPARE(Find("Psi").text(), "");
+  }
+
+  void TabIntoPsiConvertsBackWithoutDrift() {
+    windows_->Type("1");
+    QCOMPARE(Find("Psi").text(), "14.5038");
+    windows_->Click(Qt::Key_Tab);
+    QCOMPARE(Find("Bar").text(), "1");
+  }
+
+  void MouseClickConvertsNothing() {
+    Find("CelBox").WriteText("1");
+    QTest::mouseClick(&Find("CelBox"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), &Find("CelBox"));
+    QCOMPARE(Find("FarBox").text(), "");
+  }
+
+  // Inserting into a field as typing, pasting and dropping do, from a field
+  // text the program wrote and a selection.
+  void TypingLimitCutsOrRefusesInsertions_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ninth character refused") << "12345678" << 8 << 0 << "9"
+                                             << "12345678";
+    QTest::newRow("character at the front refused") << "12345678" << 0 << 0 << "9"
+                                                    << "12345678";
+    QTest::newRow("paste into empty field cut") << "" << 0 << 0 << "123456789"
+                                                << "12345678";
+    QTest::newRow("paste at the end cut") << "12" << 2 << 0 << "3456789x"
+                                          << "12345678";
+    QTest::newRow("paste in the middle cut") << "1278" << 2 << 0 << "3456xyz"
+                                             << "12345678";
+    QTest::newRow("selection replaced within the cap") << "12345678" << 0 << 2 << "ab"
+                                                       << "ab345678";
+    QTest::newRow("paste over selection cut") << "12345678" << 0 << 2 << "abcd"
+                                              << "ab345678";
+    QTest::newRow("written text of nine, one for one refused") << "1783.9674" << 8 << 1 << "5"
+                                                               << "1783.9674";
+    QTest::newRow("written text of nine, one for two") << "1783.9674" << 7 << 2 << "5"
+                                                       << "1783.965";
+    QTest::newRow("written text of fourteen, deleting") << "14503798.54962" << 13 << 1 << ""
+                                                        << "14503798.5496";
+  }
+  void TypingLimitCutsOrRefusesInsertions() {
+    QFETCH(QString, before);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, inserted);
+    QFETCH(QString, expected);
+    TEdit& field = Find("Psi");
+    field.WriteText(before);
+    QCOMPARE(field.text(), before);
+    field.setSelection(start, length);
+    field.insert(inserted);
+    QCOMPARE(field.text(), expected);
+  }
+
+  void TypedAndPastedTextIsCapped() {
+    TEdit& bar = Find("Bar");
+    bar.setFocus();
+    windows_->Type("123456789");
+    QCOMPARE(bar.text(), "12345678");
+    bar.WriteText("12");
+    QApplication::clipboard()->setText("3456789012");
+    windows_->Click(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(bar.text(), "12345678");
+  }
+
+  void InterpolationFieldsTakeAnyLength() {
+    Find("LowTempBox").setFocus();
+    windows_->Type("1234567890.25");
+    QCOMPARE(Find("LowTempBox").text(), "1234567890.25");
+  }
+
+ private:
+  TEdit& Find(const QString& name) { return windows_->Find(name.toLatin1().constData()); }
+
+  std::unique_ptr<Windows> windows_;
+};
+
+}  // namespace quarnel::test
+
+QTEST_MAIN(quarnel::test::UnitFieldsTest)
+#include "unit_fields_test.moc"

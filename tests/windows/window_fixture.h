@@ -1,0 +1,57 @@
+// The two windows as the application creates them, shown and active, for
+// tests that drive them with real key and mouse events.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+#include "windows/AboutU.h"
+#include "windows/Quarnel2_0U.h"
+#include "windows/edit_field.h"
+
+namespace quarnel::test {
+
+class Windows {
+ public:
+  Windows() : main_(std::make_unique<TMain>()), about_(std::make_unique<TAboutForm>()) {
+    Main = main_.get();
+    AboutForm = about_.get();
+  }
+  ~Windows() {
+    AboutForm = nullptr;
+    Main = nullptr;
+  }
+
+  // Shows the main window and waits until it is active.
+  bool ShowMain() {
+    main_->show();
+    main_->activateWindow();
+    return QTest::qWaitForWindowActive(main_.get());
+  }
+
+  TMain& main() { return *main_; }
+  TAboutForm& about() { return *about_; }
+
+  template <class Component = TEdit>
+  Component& Find(const char* name) {
+    auto* component = main_->findChild<Component*>(QString::fromLatin1(name));
+    if (component == nullptr) qFatal("no component %s", name);
+    return *component;
+  }
+
+  // Keys as the platform delivers them: each press and release goes to the
+  // widget holding the focus at that moment.
+  void Type(const QString& keys) {
+    for (QChar key : keys) QTest::keyClick(main_->windowHandle(), key.toLatin1());
+  }
+  void Click(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(main_->windowHandle(), key, modifiers);
+  }
+
+ private:
+  std::unique_ptr<TMain> main_;
+  std::unique_ptr<TAboutForm> about_;
+};
+
+}  // namespace quarnel::test
