@@ -1,14 +1,15 @@
 #include "windows/Quarnel2_0U.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <cstdlib>
 #include <string>
 
 #include "core/core.h"
 #include "windows/AboutU.h"
 #include "windows/form_fonts.h"
+#include "windows/form_style.h"
 
 namespace quarnel {
 
@@ -33,18 +34,6 @@ constexpr UnitConversion kKsiToNewton{&Ui::TMain::KsiBox, &Ui::TMain::NewtonBox,
 // The window's outer top-left corner as designed, in screen pixels.
 constexpr QPoint kDesignedPosition{260, 196};
 
-// Alt pressed and released on its own would move the focus to the menu bar
-// before the release reaches the unit field, which converts on that release as
-// on any other. The commands keep their access keys (Alt+E, Alt+A).
-class MenuBarStyle : public QProxyStyle {
- public:
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* data) const override {
-    if (hint == SH_MenuBar_AltKeyNavigation) return 0;
-    return QProxyStyle::styleHint(hint, option, widget, data);
-  }
-};
-
 // The core takes field texts as 8-bit strings. UTF-8 carries any typed text
 // there and back unchanged, so an unreadable text shows literally in the
 // error message; every character the core reads as part of a number is ASCII.
@@ -59,9 +48,10 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
   UseFormFonts(*this);
   // Labels size themselves to their text and keep their left edge.
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
-  auto* menu_bar_style = new MenuBarStyle;
-  menu_bar_style->setParent(ui.MainMenu);
-  ui.MainMenu->setStyle(menu_bar_style);
+  auto* form_style = new TFormStyle;
+  form_style->setParent(this);
+  ui.MainMenu->setStyle(form_style);
+  for (QGroupBox* box : findChildren<QGroupBox*>()) box->setStyle(form_style);
   // The result field lies on the tooltip background of the colour scheme.
   QPalette result_palette = ui.DesignStressBox->palette();
   result_palette.setColor(QPalette::Base, result_palette.color(QPalette::ToolTipBase));

@@ -13,7 +13,10 @@ constexpr double kPointsPerInch = 72;
 
 void SubstituteMissingFamily() {
   static const bool substituted = [] {
-    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Sans Serif"});
+    // Fonts with Arial's widths come closest to the design, so that every
+    // caption fits the space the form leaves it.
+    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial",
+                                                 "Nimbus Sans", "Sans Serif"});
     return true;
   }();
   (void)substituted;

@@ -10,7 +10,8 @@ namespace quarnel {
 // it has at 96 pixels per inch rounded to the nearest pixel (8 pt -> 11 px,
 // 10 pt -> 13 px, 12 pt -> 16 px, 16 pt -> 21 px); components without a font
 // of their own inherit it. High-DPI scaling then scales the pixels. Where
-// "MS Sans Serif" is not installed, the system's sans-serif stands in.
+// "MS Sans Serif" is not installed, a sans-serif of Arial's widths stands in
+// (Liberation Sans, Arimo, Nimbus Sans), or else the system's sans-serif.
 void UseFormFonts(QWidget& form);
 
 }  // namespace quarnel

@@ -1,0 +1,237 @@
+// The main window: its form (geometry, colours, fonts, captions), keyboard
+// navigation, "Calculate" and the menu.
+#include <QAction>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/errors.h"
+#include "window_fixture.h"
+
+namespace quarnel::test {
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    windows_ = std::make_unique<Windows>();
+    QVERIFY(windows_->ShowMain());
+  }
+  void cleanup() { windows_.reset(); }
+
+  void OpensAsDesigned() {
+    TMain& main = windows_->main();
+    QCOMPARE(main.windowTitle(), "Quarnel v2.1");
+    QCOMPARE(main.pos(), QPoint(260, 196));
+    QWidget& panel = windows_->Find<QWidget>("Panel1");
+    QCOMPARE(panel.geometry(),
+             QRect(QPoint(0, windows_->Find<QMenuBar>("MainMenu").height()), QSize(451, 319)));
+    QCOMPARE(panel.geometry().bottom(), main.height() - 1);
+    QVERIFY(!main.windowIcon().isNull());
+    for (TEdit* field : main.findChildren<TEdit*>())
+      QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
+    QCOMPARE(QApplication::focusWidget(), &windows_->Find("Bar"));
+    QVERIFY(!windows_->Find("DesignStressBox").isEnabled());
+  }
+
+  void ComponentsStandWhereDesigned_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Pressure") << "Pressure"
+                              << "Panel1" << QRect(12, 12, 125, 105);
+    QTest::newRow("Stress") << "Stress"
+                            << "Panel1" << QRect(280, 12, 153, 105);
+    QTest::newRow("GroupBox1") << "GroupBox1"
+                               << "Panel1" << QRect(12, 128, 421, 169);
+    QTest::newRow("Panel3") << "Panel3"
+                            << "GroupBox1" << QRect(148, 28, 120, 97);
+    QTest::newRow("Bar") << "Bar"
+                         << "Pressure" << QRect(40, 28, 77, 24);
+    QTest::newRow("FarBox") << "FarBox"
+                            << "Temperature" << QRect(32, 60, 77, 24);
+    QTest::newRow("KsiBox") << "KsiBox"
+                            << "Stress" << QRect(64, 60, 77, 24);
+    QTest::newRow("DesignStressBox") << "DesignStressBox"
+                                     << "Panel4" << QRect(56, 64, 57, 24);
+    QTest::newRow("Button1") << "Button1"
+                             << "GroupBox1" << QRect(332, 132, 75, 25);
+  }
+  void ComponentsStandWhereDesigned() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QWidget& component = windows_->Find<QWidget>(qPrintable(name));
+    QCOMPARE(component.parentWidget()->objectName(), parent);
+    QCOMPARE(component.geometry(), geometry);
+  }
+
+  // Labels fit their text from their designed left edge.
+  void LabelsShowTheirCaptions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("Label1") << "Label1"
+                            << "Bar" << QPoint(8, 28) << 16;
+    QTest::newRow("Label3") << "Label3" << u"°C"_qs << QPoint(8, 28) << 16;
+    QTest::newRow("Label4") << "Label4" << u"°F"_qs << QPoint(8, 60) << 16;
+    QTest::newRow("Label5") << "Label5" << u"N/mm²"_qs << QPoint(8, 28) << 16;
+    QTest::newRow("Label8") << "Label8"
+                            << "Upper Values" << QPoint(3, 4) << 13;
+    QTest::newRow("Label15") << "Label15"
+                             << "Stress" << QPoint(8, 64) << 13;
+  }
+  void LabelsShowTheirCaptions() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QPoint, position);
+    QFETCH(int, pixels);
+    auto& label = windows_->Find<QLabel>(qPrintable(name));
+    QCOMPARE(label.text(), caption);
+    QCOMPARE(label.pos(), position);
+    QVERIFY(label.width() >= label.fontMetrics().horizontalAdvance(caption));
+    QCOMPARE(QFontInfo(label.font()).pixelSize(), pixels);
+    QVERIFY(label.font().bold());
+    QVERIFY(label.autoFillBackground());
+  }
+
+  void FontsFollowTheForm_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("window") << "TMain" << 11 << false;
+    QTest::newRow("group box") << "Temperature" << 13 << true;
+    QTest::newRow("edit field") << "NewtonBox" << 13 << true;
+    QTest::newRow("button") << "Button1" << 13 << true;
+  }
+  void FontsFollowTheForm() {
+    QFETCH(QString, name);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QWidget& widget = name == "TMain" ? windows_->main() : windows_->Find<QWidget>(qPrintable(name));
+    QCOMPARE(widget.font().pixelSize(), pixels);
+    QCOMPARE(widget.font().bold(), bold);
+    QCOMPARE(widget.font().family(), "MS Sans Serif");
+  }
+
+  void ColoursFollowTheForm() {
+    const QColor window_green(0, 193, 0);
+    const QColor box_green(0, 196, 0);
+    QCOMPARE(windows_->main().palette().color(QPalette::Window), window_green);
+    for (const char* name : {"Panel1", "Pressure", "GroupBox1", "Panel4", "Label6", "Label9"}) {
+      QCOMPARE(windows_->Find<QWidget>(name).palette().color(QPalette::Window), box_green);
+    }
+    QCOMPARE(windows_->Find("DesignStressBox").palette().color(QPalette::Disabled, QPalette::Base),
+             QApplication::palette().color(QPalette::ToolTipBase));
+    // Drawn: the inside of a group box, below its fields, shows the box green.
+    const QImage pressure = windows_->Find<QWidget>("Pressure").grab().toImage();
+    QCOMPARE(pressure.pixelColor(100, 95), box_green);
+  }
+
+  void TabCycleRunsInDesignedOrder() {
+    const QStringList cycle{"Psi",           "CelBox",        "FarBox",       "NewtonBox",
+                            "KsiBox",        "LowTempBox",    "LowStressBox", "HighTempBox",
+                            "HighStressBox", "DesignTempBox", "Button1",      "Bar"};
+    QStringList visited;
+    for (qsizetype step = 0; step < cycle.size(); ++step) {
+      windows_->Click(Qt::Key_Tab);
+      visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, cycle);
+    windows_->Click(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), "Button1");
+  }
+
+  void KeyboardEntrySelectsAllMouseEntryDoesNot() {
+    TEdit& low_temp = windows_->Find("LowTempBox");
+    low_temp.WriteText("20");
+    windows_->Find("DesignTempBox").setFocus();
+    QTest::mouseClick(&low_temp, Qt::LeftButton, Qt::NoModifier, QPoint(50, 12));
+    QCOMPARE(QApplication::focusWidget(), &low_temp);
+    QVERIFY(!low_temp.hasSelectedText());
+    windows_->Find("KsiBox").setFocus();
+    windows_->Click(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &low_temp);
+    QCOMPARE(low_temp.selectedText(), "20");
+  }
+
+  void CalculateWritesTheDesignStress_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("Space on the button") << "space";
+    QTest::newRow("Enter on the button") << "enter";
+  }
+  void CalculateWritesTheDesignStress() {
+    QFETCH(QString, trigger);
+    FillInterpolation("20", "100", "100", "137.9", "50");
+    auto& button = windows_->Find<QPushButton>("Button1");
+    if (trigger == "mouse") {
+      QTest::mouseClick(&button, Qt::LeftButton);
+    } else {
+      button.setFocus();
+      windows_->Click(trigger == "space" ? Qt::Key_Space : Qt::Key_Return);
+    }
+    QCOMPARE(windows_->Find("DesignStressBox").text(), "114.212497711182");
+  }
+
+  void EnterInAFieldDoesNotCalculate() {
+    FillInterpolation("20", "100", "100", "137.9", "50");
+    windows_->Find("DesignTempBox").setFocus();
+    windows_->Click(Qt::Key_Return);
+    QCOMPARE(windows_->Find("DesignStressBox").text(), "");
+  }
+
+  void CalculateErrorLeavesTheResultAlone() {
+    TEdit& result = windows_->Find("DesignStressBox");
+    result.WriteText("7");
+    FillInterpolation("20", "100", "20", "137.9", "50");
+    QVERIFY_THROWS_EXCEPTION(EZeroDivide,
+                             QTest::mouseClick(&windows_->Find<QPushButton>("Button1"), Qt::LeftButton));
+    QCOMPARE(result.text(), "7");
+    windows_->Find("LowStressBox").WriteText("");
+    QVERIFY_THROWS_EXCEPTION(EConvertError,
+                             QTest::mouseClick(&windows_->Find<QPushButton>("Button1"), Qt::LeftButton));
+    QCOMPARE(result.text(), "7");
+  }
+
+  void MenuBarHoldsTwoCommands() {
+    const QList<QAction*> commands = windows_->Find<QMenuBar>("MainMenu").actions();
+    QCOMPARE(commands.size(), 2);
+    QCOMPARE(commands[0]->objectName(), "Exit1");
+    QCOMPARE(commands[0]->text(), "&Exit");
+    QCOMPARE(commands[1]->objectName(), "About1");
+    QCOMPARE(commands[1]->text(), "&About");
+    for (QAction* command : commands) {
+      QVERIFY(command->menu() == nullptr);
+      QVERIFY(command->shortcut().isEmpty());
+      QVERIFY(!command->isCheckable());
+    }
+  }
+
+  void AltAShowsTheAboutWindow() {
+    windows_->Click(Qt::Key_A, Qt::AltModifier);
+    QVERIFY(windows_->about().isVisible());
+  }
+
+ private:
+  void FillInterpolation(const QString& low_temp, const QString& low_stress, const QString& high_temp,
+                         const QString& high_stress, const QString& design_temp) {
+    windows_->Find("LowTempBox").WriteText(low_temp);
+    windows_->Find("LowStressBox").WriteText(low_stress);
+    windows_->Find("HighTempBox").WriteText(high_temp);
+    windows_->Find("HighStressBox").WriteText(high_stress);
+    windows_->Find("DesignTempBox").WriteText(design_temp);
+  }
+
+  std::unique_ptr<Windows> windows_;
+};
+
+}  // namespace quarnel::test
+
+QTEST_MAIN(quarnel::test::MainWindowTest)
+#include "main_window_test.moc"
