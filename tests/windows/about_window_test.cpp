@@ -1,0 +1,124 @@
+// The About window: its form, and how "About" and closing show and hide it.
+#include <QAction>
+#include <QFontInfo>
+#include <QLabel>
+#include <QTest>
+
+#include "window_fixture.h"
+
+namespace quarnel::test {
+
+class AboutWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    windows_ = std::make_unique<Windows>();
+    QVERIFY(windows_->ShowMain());
+  }
+  void cleanup() { windows_.reset(); }
+
+  void IsAPlainFixedSizeWindowCreatedHidden() {
+    TAboutForm& about = windows_->about();
+    QVERIFY(!about.isVisible());
+    QCOMPARE(about.windowTitle(), "AboutForm");
+    QCOMPARE(about.parentWidget(), nullptr);
+    QCOMPARE(about.windowType(), Qt::Window);
+    QCOMPARE(about.windowModality(), Qt::NonModal);
+    QVERIFY(!(about.windowFlags() & (Qt::WindowStaysOnTopHint | Qt::WindowMinMaxButtonsHint)));
+    QVERIFY(about.windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(about.minimumSize(), QSize(405, 274));
+    QCOMPARE(about.maximumSize(), QSize(405, 274));
+  }
+
+  void AboutShowsItActiveAtItsDesignedPlace() {
+    TriggerAbout();
+    TAboutForm& about = windows_->about();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    QCOMPARE(about.pos(), QPoint(286, 245));
+    QCOMPARE(about.size(), QSize(405, 274));
+    QVERIFY(windows_->main().isEnabled());  // not modal
+  }
+
+  void AboutWhileShownChangesNothing() {
+    TriggerAbout();
+    TAboutForm& about = windows_->about();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    windows_->main().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows_->main()));
+    TriggerAbout();
+    QTest::qWait(20);
+    QCOMPARE(QApplication::activeWindow(), &windows_->main());
+    QVERIFY(about.isVisible());
+  }
+
+  void ClosingHidesItAndAboutBringsItBackWhereItWas() {
+    TriggerAbout();
+    TAboutForm& about = windows_->about();
+    about.move(300, 310);
+    QVERIFY(about.close());
+    QVERIFY(!about.isVisible());
+    QVERIFY(windows_->main().isVisible());
+    TriggerAbout();
+    QVERIFY(about.isVisible());
+    QCOMPARE(about.pos(), QPoint(300, 310));
+  }
+
+  void EscapeAndEnterDoNothing_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Escape") << Qt::Key_Escape;
+    QTest::newRow("Enter") << Qt::Key_Return;
+  }
+  void EscapeAndEnterDoNothing() {
+    QFETCH(Qt::Key, key);
+    TriggerAbout();
+    TAboutForm& about = windows_->about();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    QTest::keyClick(about.windowHandle(), key);
+    QVERIFY(about.isVisible());
+  }
+
+  void TitleIsOneLineOfBoldType() {
+    auto* title = windows_->about().findChild<QLabel*>("Label1");
+    QVERIFY(title != nullptr);
+    QCOMPARE(title->text(), "Quarnel - Version 2.1");
+    QCOMPARE(title->x(), 81);
+    QCOMPARE(title->y(), 80);
+    QCOMPARE(QFontInfo(title->font()).pixelSize(), 21);
+    QVERIFY(title->font().bold());
+    QVERIFY(title->width() >= title->fontMetrics().horizontalAdvance(title->text()));
+    QVERIFY(title->height() < 2 * title->fontMetrics().height());
+  }
+
+  // Drawn: the picture unscaled from the top-left of its area and clipped to
+  // it, the rules one pixel high and black, all else silver.
+  void DrawsPictureAndRules() {
+    const QImage form = windows_->about().grab().toImage();
+    const QImage picture(":/quarnel/about.bmp");
+    QCOMPARE(picture.size(), QSize(360, 55));
+    const QColor silver(192, 192, 192);
+    const QColor black(0, 0, 0);
+    const QPoint area(76, 12);
+    QCOMPARE(form.pixelColor(area), picture.pixelColor(0, 0));
+    QCOMPARE(form.pixelColor(area + QPoint(244, 54)), picture.pixelColor(244, 54));
+    QCOMPARE(form.pixelColor(area + QPoint(245, 20)), silver);  // column 246 on is cut
+    QCOMPARE(form.pixelColor(area + QPoint(100, 56)), silver);  // the area's two bottom rows
+    for (int top : {136, 230}) {
+      QCOMPARE(form.pixelColor(8, top), black);
+      QCOMPARE(form.pixelColor(397, top), black);
+      QCOMPARE(form.pixelColor(398, top), silver);
+      QCOMPARE(form.pixelColor(200, top - 1), silver);
+      QCOMPARE(form.pixelColor(200, top + 1), silver);
+    }
+  }
+
+ private:
+  void TriggerAbout() { windows_->main().findChild<QAction*>("About1")->trigger(); }
+
+  std::unique_ptr<Windows> windows_;
+};
+
+}  // namespace quarnel::test
+
+QTEST_MAIN(quarnel::test::AboutWindowTest)
+#include "about_window_test.moc"
