@@ -9,28 +9,32 @@ namespace quarnel {
 
 namespace {
 
-using Fields = SoftExtended;
+// The place of a 64-bit significand's top bit, the integer bit.
+constexpr int kTopBit = SoftExtended::kSignificandBits - 1;
 
 // The x87 default NaN, "real indefinite", the result of an invalid operation.
-constexpr std::uint64_t kIndefiniteSignificand = Fields::kIntegerBit | Fields::kQuietBit;
+constexpr std::uint64_t kIndefiniteSignificand = SoftExtended::kIntegerBit | SoftExtended::kQuietBit;
 // The bits below the rounding point of a 64-bit significand, as the low half
 // of an Unsigned128: exactly half a unit in the last place.
-constexpr std::uint64_t kHalfUnit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kHalfUnit = std::uint64_t{1} << kTopBit;
 
 // Binary64 fields.
 constexpr int kDoubleFractionBits = 52;  // Excludes the hidden bit.
 constexpr int kDoubleExponentBias = 1023;
 constexpr int kDoubleMinExponent = 1 - kDoubleExponentBias;  // Of the smallest normal double.
 constexpr int kDoubleMaxExponent = kDoubleExponentBias;
+constexpr std::uint64_t kDoubleSignBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kDoubleExponentField = 0x7FF;  // All ones: infinity or NaN.
 constexpr std::uint64_t kDoubleFractionMask = (std::uint64_t{1} << kDoubleFractionBits) - 1;
+constexpr std::uint64_t kDoubleInfinity = kDoubleExponentField << kDoubleFractionBits;
 constexpr std::uint64_t kDoubleQuietBit = std::uint64_t{1} << (kDoubleFractionBits - 1);
 // A 64-bit significand keeps its top 53 bits in a double.
-constexpr int kDoubleDroppedBits = Fields::kSignificandBits - (kDoubleFractionBits + 1);
+constexpr int kDoubleDroppedBits = SoftExtended::kSignificandBits - (kDoubleFractionBits + 1);
 
 // Binary32 fields.
 constexpr int kFloatFractionBits = 23;  // Excludes the hidden bit.
 constexpr int kFloatExponentBias = 127;
+constexpr std::uint32_t kFloatSignBit = std::uint32_t{1} << 31;
 constexpr std::uint32_t kFloatExponentField = 0xFF;  // All ones: infinity or NaN.
 constexpr std::uint32_t kFloatFractionMask = (std::uint32_t{1} << kFloatFractionBits) - 1;
 
@@ -42,39 +46,41 @@ struct Unpacked {
   std::uint64_t significand;
 };
 
-Unpacked Unpack(Fields value) {
+Unpacked Unpack(SoftExtended value) {
   const int leading_zeros = std::countl_zero(value.Significand());
   // A subnormal scales like the smallest normal exponent.
   const int biased = value.BiasedExponent() == 0 ? 1 : value.BiasedExponent();
-  return {value.IsNegative(), biased - Fields::kExponentBias - leading_zeros,
+  return {value.IsNegative(), biased - SoftExtended::kExponentBias - leading_zeros,
           value.Significand() << leading_zeros};
 }
 
-constexpr std::uint16_t SignField(bool negative) { return negative ? Fields::kSignBit : 0; }
+constexpr std::uint16_t SignField(bool negative) { return negative ? SoftExtended::kSignBit : 0; }
 
-Fields Zero(bool negative) { return Fields::FromFields(SignField(negative), 0); }
+SoftExtended Zero(bool negative) { return SoftExtended::FromFields(SignField(negative), 0); }
 
-Fields Infinity(bool negative) {
-  return Fields::FromFields(SignField(negative) | Fields::kExponentMask, Fields::kIntegerBit);
+SoftExtended Infinity(bool negative) {
+  return SoftExtended::FromFields(SignField(negative) | SoftExtended::kExponentMask,
+                                  SoftExtended::kIntegerBit);
 }
 
-Fields Indefinite() {
-  return Fields::FromFields(Fields::kSignBit | Fields::kExponentMask, kIndefiniteSignificand);
+SoftExtended Indefinite() {
+  return SoftExtended::FromFields(SoftExtended::kSignBit | SoftExtended::kExponentMask,
+                                  kIndefiniteSignificand);
 }
 
-Fields Quieted(Fields nan) {
-  return Fields::FromFields(nan.SignAndExponent(), nan.Significand() | Fields::kQuietBit);
+SoftExtended Quieted(SoftExtended nan) {
+  return SoftExtended::FromFields(nan.SignAndExponent(), nan.Significand() | SoftExtended::kQuietBit);
 }
 
 // The result of an operation with at least one NaN operand, quieted, by
 // the x87 rules: a single NaN comes through; of a quiet and a signalling
 // NaN the quiet one; of two of a kind the one with the larger significand,
 // and on a tie the positive one.
-Fields PropagateNaN(Fields a, Fields b) {
+SoftExtended PropagateNaN(SoftExtended a, SoftExtended b) {
   if (!a.IsNaN()) return Quieted(b);
   if (!b.IsNaN()) return Quieted(a);
-  const bool a_quiet = (a.Significand() & Fields::kQuietBit) != 0;
-  const bool b_quiet = (b.Significand() & Fields::kQuietBit) != 0;
+  const bool a_quiet = (a.Significand() & SoftExtended::kQuietBit) != 0;
+  const bool b_quiet = (b.Significand() & SoftExtended::kQuietBit) != 0;
   if (a_quiet != b_quiet) return a_quiet ? a : b;
   if (a.Significand() != b.Significand()) return Quieted(a.Significand() > b.Significand() ? a : b);
   return Quieted(a.IsNegative() ? b : a);
@@ -82,9 +88,9 @@ Fields PropagateNaN(Fields a, Fields b) {
 
 // Packs a value already exact in 64 bits: the normalised significand and its
 // exponent lie in the normal range.
-Fields PackExact(bool negative, int exponent, std::uint64_t significand) {
-  return Fields::FromFields(
-      SignField(negative) | static_cast<std::uint16_t>(exponent + Fields::kExponentBias), significand);
+SoftExtended PackExact(bool negative, int exponent, std::uint64_t significand) {
+  return SoftExtended::FromFields(
+      SignField(negative) | static_cast<std::uint16_t>(exponent + SoftExtended::kExponentBias), significand);
 }
 
 // The one rounding of every arithmetic operation: (wide.high + wide.low /
@@ -93,8 +99,8 @@ Fields PackExact(bool negative, int exponent, std::uint64_t significand) {
 // shifted to the subnormals' fixed scale, so it is rounded once, at the
 // subnormal's last place (gradual underflow); beyond the range it becomes
 // an infinity.
-Fields RoundAndPack(bool negative, int exponent, Unsigned128 wide) {
-  int biased = exponent + Fields::kExponentBias;
+SoftExtended RoundAndPack(bool negative, int exponent, Unsigned128 wide) {
+  int biased = exponent + SoftExtended::kExponentBias;
   if (biased < 1) {
     wide = ShiftRightSticky(wide, 1 - biased);
     biased = 0;
@@ -104,25 +110,25 @@ Fields RoundAndPack(bool negative, int exponent, Unsigned128 wide) {
   if (wide.low > kHalfUnit || (wide.low == kHalfUnit && (significand & 1) != 0)) {
     ++significand;
     if (significand == 0) {  // Carried out of the top: 2^64 is 2^63 one binade up.
-      significand = Fields::kIntegerBit;
+      significand = SoftExtended::kIntegerBit;
       ++biased;
     }
   }
-  if (biased == 0 && (significand & Fields::kIntegerBit) != 0) biased = 1;  // Rounded up to normal.
-  if (biased >= Fields::kExponentMask) return Infinity(negative);
-  return Fields::FromFields(SignField(negative) | static_cast<std::uint16_t>(biased), significand);
+  if (biased == 0 && (significand & SoftExtended::kIntegerBit) != 0) biased = 1;  // Rounded up to normal.
+  if (biased >= SoftExtended::kExponentMask) return Infinity(negative);
+  return SoftExtended::FromFields(SignField(negative) | static_cast<std::uint16_t>(biased), significand);
 }
 
 // significand ÷ 2^shift rounded to nearest, ties to even, for shift >= 1.
 std::uint64_t ShiftRightRounded(std::uint64_t significand, int shift) {
-  if (shift > Fields::kSignificandBits) return 0;  // Below half of the last place.
+  if (shift > SoftExtended::kSignificandBits) return 0;  // Below half of the last place.
   const Unsigned128 wide = ShiftRightSticky({significand, 0}, shift);
   const bool round_up = wide.low > kHalfUnit || (wide.low == kHalfUnit && (wide.high & 1) != 0);
   return wide.high + (round_up ? 1 : 0);
 }
 
 // |a| + |b| (same_sign) or |a| − |b|, with |a| >= |b|, both finite non-zero.
-Fields AddMagnitudes(Unpacked a, Unpacked b, bool same_sign) {
+SoftExtended AddMagnitudes(Unpacked a, Unpacked b, bool same_sign) {
   const Unsigned128 larger{a.significand, 0};
   // The bits of b beyond 128 go into the sticky bit. They only matter when
   // the exponents differ by two or more, and then the result loses at most
@@ -134,7 +140,7 @@ Fields AddMagnitudes(Unpacked a, Unpacked b, bool same_sign) {
     int exponent = a.exponent;
     if (carry) {
       sum = ShiftRightSticky(sum, 1);
-      sum.high |= Fields::kIntegerBit;
+      sum.high |= SoftExtended::kIntegerBit;
       ++exponent;
     }
     return RoundAndPack(a.negative, exponent, sum);
@@ -151,7 +157,7 @@ bool MagnitudeBelow(const Unpacked& a, const Unpacked& b) {
   return a.exponent != b.exponent ? a.exponent < b.exponent : a.significand < b.significand;
 }
 
-Fields Add(Fields a, Fields b) {
+SoftExtended Add(SoftExtended a, SoftExtended b) {
   if (a.IsSpecial() || b.IsSpecial()) {
     if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
     if (a.IsInfinite() && b.IsInfinite() && a.IsNegative() != b.IsNegative()) return Indefinite();
@@ -193,7 +199,7 @@ SoftExtended operator*(SoftExtended a, SoftExtended b) {
   // its top bit is bit 127 or bit 126.
   const Unsigned128 product = MultiplyWide(x.significand, y.significand);
   const int exponent = x.exponent + y.exponent;
-  if ((product.high & Fields::kIntegerBit) != 0) return RoundAndPack(negative, exponent + 1, product);
+  if ((product.high & SoftExtended::kIntegerBit) != 0) return RoundAndPack(negative, exponent + 1, product);
   return RoundAndPack(negative, exponent, ShiftLeft(product, 1));
 }
 
@@ -211,7 +217,7 @@ SoftExtended operator/(SoftExtended dividend, SoftExtended divisor) {
   int exponent = x.exponent - y.exponent;
   Unsigned128 numerator{x.significand, 0};
   if (x.significand >= y.significand) {
-    numerator = {x.significand >> 1, x.significand << 63};
+    numerator = {x.significand >> 1, x.significand << kTopBit};
   } else {
     --exponent;
   }
@@ -225,52 +231,52 @@ SoftExtended operator/(SoftExtended dividend, SoftExtended divisor) {
 
 Extended WidenDouble(double value) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-  const bool negative = (bits >> 63) != 0;
+  const bool negative = (bits & kDoubleSignBit) != 0;
   const std::uint64_t exponent_field = (bits >> kDoubleFractionBits) & kDoubleExponentField;
   const std::uint64_t fraction = bits & kDoubleFractionMask;
   if (exponent_field == kDoubleExponentField) {
     if (fraction == 0) return Infinity(negative);
     // A NaN keeps its payload at the top of the significand and is quieted.
-    return Quieted(Fields::FromFields(SignField(negative) | Fields::kExponentMask,
-                                      Fields::kIntegerBit | (fraction << kDoubleDroppedBits)));
+    return Quieted(SoftExtended::FromFields(SignField(negative) | SoftExtended::kExponentMask,
+                                            SoftExtended::kIntegerBit | (fraction << kDoubleDroppedBits)));
   }
   if (exponent_field == 0) {
     if (fraction == 0) return Zero(negative);
     // A subnormal double is fraction × 2^(kDoubleMinExponent − 52).
     const int leading_zeros = std::countl_zero(fraction);
-    return PackExact(negative, kDoubleMinExponent - kDoubleFractionBits + 63 - leading_zeros,
+    return PackExact(negative, kDoubleMinExponent - kDoubleFractionBits + kTopBit - leading_zeros,
                      fraction << leading_zeros);
   }
   return PackExact(negative, static_cast<int>(exponent_field) - kDoubleExponentBias,
-                   Fields::kIntegerBit | (fraction << kDoubleDroppedBits));
+                   SoftExtended::kIntegerBit | (fraction << kDoubleDroppedBits));
 }
 
 Extended WidenFloat(float value) {
-  constexpr int kFloatDroppedBits = Fields::kSignificandBits - (kFloatFractionBits + 1);
+  constexpr int kFloatDroppedBits = SoftExtended::kSignificandBits - (kFloatFractionBits + 1);
   constexpr int kFloatMinExponent = 1 - kFloatExponentBias;
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-  const bool negative = (bits >> 31) != 0;
+  const bool negative = (bits & kFloatSignBit) != 0;
   const std::uint32_t exponent_field = (bits >> kFloatFractionBits) & kFloatExponentField;
   const std::uint64_t fraction = bits & kFloatFractionMask;
   if (exponent_field == kFloatExponentField) {
     if (fraction == 0) return Infinity(negative);
-    return Quieted(Fields::FromFields(SignField(negative) | Fields::kExponentMask,
-                                      Fields::kIntegerBit | (fraction << kFloatDroppedBits)));
+    return Quieted(SoftExtended::FromFields(SignField(negative) | SoftExtended::kExponentMask,
+                                            SoftExtended::kIntegerBit | (fraction << kFloatDroppedBits)));
   }
   if (exponent_field == 0) {
     if (fraction == 0) return Zero(negative);
     const int leading_zeros = std::countl_zero(fraction);
-    return PackExact(negative, kFloatMinExponent - kFloatFractionBits + 63 - leading_zeros,
+    return PackExact(negative, kFloatMinExponent - kFloatFractionBits + kTopBit - leading_zeros,
                      fraction << leading_zeros);
   }
   return PackExact(negative, static_cast<int>(exponent_field) - kFloatExponentBias,
-                   Fields::kIntegerBit | (fraction << kFloatDroppedBits));
+                   SoftExtended::kIntegerBit | (fraction << kFloatDroppedBits));
 }
 
 Extended WidenUnsigned(std::uint64_t value) {
   if (value == 0) return Zero(false);
   const int leading_zeros = std::countl_zero(value);
-  return PackExact(false, 63 - leading_zeros, value << leading_zeros);
+  return PackExact(false, kTopBit - leading_zeros, value << leading_zeros);
 }
 
 Extended WidenInteger(std::int64_t value) {
@@ -281,19 +287,16 @@ Extended WidenInteger(std::int64_t value) {
 }
 
 double RoundToDouble(Extended value) {
-  const std::uint64_t sign = value.IsNegative() ? std::uint64_t{1} << 63 : 0;
+  const std::uint64_t sign = value.IsNegative() ? kDoubleSignBit : 0;
   if (value.IsSpecial()) {
-    if (value.IsInfinite())
-      return std::bit_cast<double>(sign | (kDoubleExponentField << kDoubleFractionBits));
+    if (value.IsInfinite()) return std::bit_cast<double>(sign | kDoubleInfinity);
     // A NaN keeps the top of its payload and is quieted.
-    const std::uint64_t payload = (value.Significand() & ~Fields::kIntegerBit) >> kDoubleDroppedBits;
-    return std::bit_cast<double>(sign | (kDoubleExponentField << kDoubleFractionBits) | kDoubleQuietBit |
-                                 payload);
+    const std::uint64_t payload = (value.Significand() & ~SoftExtended::kIntegerBit) >> kDoubleDroppedBits;
+    return std::bit_cast<double>(sign | kDoubleInfinity | kDoubleQuietBit | payload);
   }
   if (value.IsZero()) return std::bit_cast<double>(sign);
   const Unpacked x = Unpack(value);
-  if (x.exponent > kDoubleMaxExponent)
-    return std::bit_cast<double>(sign | (kDoubleExponentField << kDoubleFractionBits));
+  if (x.exponent > kDoubleMaxExponent) return std::bit_cast<double>(sign | kDoubleInfinity);
   // The one rounding: to 53 bits in the normal range, to fewer below it so a
   // subnormal double is rounded once, at its own last place.
   const bool normal = x.exponent >= kDoubleMinExponent;
@@ -313,11 +316,12 @@ Extended RoundToInteger(Extended value) {
   if (value.IsInfinite() || value.IsZero()) return value;
   const Unpacked x = Unpack(value);
   // From 2^63 up every value is an integer already.
-  if (x.exponent >= Fields::kSignificandBits - 1) return value;
+  if (x.exponent >= SoftExtended::kSignificandBits - 1) return value;
   // Below 1/2 every value rounds to a zero of its own sign.
   if (x.exponent < -1) return Zero(x.negative);
   // Round to nearest, ties to even, at the units bit.
-  const std::uint64_t integer = ShiftRightRounded(x.significand, Fields::kSignificandBits - 1 - x.exponent);
+  const std::uint64_t integer =
+      ShiftRightRounded(x.significand, SoftExtended::kSignificandBits - 1 - x.exponent);
   if (integer == 0) return Zero(x.negative);
   const Extended magnitude = WidenUnsigned(integer);
   return x.negative ? -magnitude : magnitude;
@@ -327,7 +331,7 @@ std::uint64_t ToUnsignedInteger(Extended value) {
   if (value.IsZero()) return 0;
   const Unpacked x = Unpack(value);
   if (x.exponent < 0) return 0;
-  return x.significand >> (Fields::kSignificandBits - 1 - x.exponent);
+  return x.significand >> (SoftExtended::kSignificandBits - 1 - x.exponent);
 }
 
 int BinaryExponent(Extended value) { return Unpack(value).exponent; }
