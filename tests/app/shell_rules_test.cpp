@@ -1,0 +1,94 @@
+// The shell's pure rules: the title from the executable's name, the error
+// box's text and the start-up floating-point environment.
+#include <QTest>
+#include <cfenv>
+
+#include "app/error_box.h"
+#include "app/floating_point_environment.h"
+#include "app/title.h"
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <fpu_control.h>
+#endif
+
+namespace quarnel::test {
+
+class ShellRulesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void TitleFromExecutablePath_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("as built") << "/usr/bin/Quarnel2_0"
+                              << "Quarnel2_0";
+    QTest::newRow("renamed with two dots") << "/tmp/CONVERT.OLD"
+                                           << "Convert";
+    QTest::newRow("Windows name") << "/opt/CONVERT.OLD.EXE"
+                                  << "Convert";
+    QTest::newRow("lower-case link name") << "/usr/bin/quarnel"
+                                          << "quarnel";
+    QTest::newRow("dot in a folder name") << "/home/a.b/QUARNEL"
+                                          << "Quarnel";
+    QTest::newRow("mixed case") << "/x/qUARNEL"
+                                << "quarnel";
+    QTest::newRow("non-ASCII") << u"/x/ÄRGER.BIN"_qs << u"Ärger"_qs;
+    QTest::newRow("name begins with a dot") << "/x/.hidden"
+                                            << "";
+    QTest::newRow("one character") << "/x/Q"
+                                   << "Q";
+    QTest::newRow("no path") << ""
+                             << "";
+  }
+  void TitleFromExecutablePath() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(quarnel::TitleFromExecutablePath(path), title);
+  }
+
+  void ExecutablePathIsThisProgram() { QCOMPARE(ExecutablePath(), QCoreApplication::applicationFilePath()); }
+
+  void ErrorBoxText_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("ends in a letter")
+        << QByteArray("Floating point overflow") << QByteArray("Floating point overflow.");
+    QTest::newRow("ends in a quote") << QByteArray("'' is not a valid floating point value")
+                                     << QByteArray("'' is not a valid floating point value.");
+    QTest::newRow("ends in a digit") << QByteArray("x1") << QByteArray("x1.");
+    QTest::newRow("ends in a slash, code 47") << QByteArray("a/") << QByteArray("a/.");
+    QTest::newRow("ends in a period, code 46") << QByteArray("Done.") << QByteArray("Done.");
+    QTest::newRow("ends in a minus, code 45") << QByteArray("a-") << QByteArray("a-");
+    QTest::newRow("ends in a parenthesis") << QByteArray("(x)") << QByteArray("(x)");
+    QTest::newRow("ends in an exclamation mark") << QByteArray("x!") << QByteArray("x!");
+    QTest::newRow("ends in a space") << QByteArray("x ") << QByteArray("x ");
+    QTest::newRow("empty") << QByteArray("") << QByteArray("");
+    QTest::newRow("ends in a two-byte character") << QByteArray("caf\xC3\xA9") << QByteArray("caf\xC3\xA9.");
+  }
+  void ErrorBoxText() {
+    QFETCH(QByteArray, message);
+    QFETCH(QByteArray, text);
+    QCOMPARE(QByteArray::fromStdString(quarnel::ErrorBoxText(message.toStdString())), text);
+  }
+
+  void StartupFloatingPointEnvironment() {
+#if defined(__i386__) || defined(__x86_64__)
+    fpu_control_t changed = 0x0C72;  // 24-bit precision, toward zero, three exceptions unmasked
+    _FPU_SETCW(changed);
+    std::feraiseexcept(FE_INEXACT);  // pending status, harmless while masked
+    LoadStartupFloatingPointEnvironment();
+    fpu_control_t control_word = 0;
+    _FPU_GETCW(control_word);
+    QCOMPARE(control_word, fpu_control_t{0x037F});
+    QCOMPARE(std::fetestexcept(FE_ALL_EXCEPT), 0);
+    QCOMPARE(std::fegetround(), FE_TONEAREST);
+#else
+    QSKIP("the x87 control word exists on x86 processors only");
+#endif
+  }
+};
+
+}  // namespace quarnel::test
+
+QTEST_GUILESS_MAIN(quarnel::test::ShellRulesTest)
+#include "shell_rules_test.moc"
