@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Takes the README's pictures of the running calculator, driving it as a user
+# would (mouse clicks and typed keys through xdotool) on a private Xvfb
+# display without a window manager:
+#   docs/screenshots/main-window.png   worked conversions and an interpolation
+#   docs/screenshots/error-box.png     the error box for "x" typed into a field
+#   docs/screenshots/about-window.png  the About window, opened with Alt+A
+#
+#   tools/screenshots.sh [--build-dir DIR]     (builds Quarnel2_0 in DIR, default build/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build
+case ${1:-} in
+  --build-dir) build=$2 ;;
+  "") ;;
+  *) echo "usage: $0 [--build-dir DIR]" >&2; exit 2 ;;
+esac
+
+scripts/ensure-packages scripts/packages/build.txt scripts/packages/test.txt
+jobs=$(($(nproc) < 2 ? $(nproc) : 2))
+cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build" -j "$jobs" --target Quarnel2_0
+program=$(realpath "$build/app/Quarnel2_0")
+out=docs/screenshots
+mkdir -p "$out"
+
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [[ -s $scratch/display ]] && break; sleep 0.05; done
+[[ -s $scratch/display ]] || { cat "$scratch/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+# A fixed locale and look, so that the pictures show "." as the decimal separator
+# and do not depend on the desktop they were taken on.
+export DISPLAY=":$(cat "$scratch/display")" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8
+export XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORMTHEME=
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+"$program" 2>"$scratch/program.log" &
+pids+=($!)
+main=$(xdotool search --sync --onlyvisible --name '^Quarnel v2\.1$' | head -n 1)
+sleep 0.5 # let the first paint settle
+
+# Positions in the main window's client area are those of its layout; the
+# menu bar sits above it, so its height is the window's height less 319.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+menu_bar=$((HEIGHT - 319))
+
+type_into() { # X Y TEXT: click into the field whose top-left corner is X,Y and type TEXT
+  xdotool mousemove --window "$main" $(($1 + 20)) $((menu_bar + $2 + 12)) click 1
+  xdotool type --delay 40 "$3"
+  sleep 0.2
+}
+
+shot() { # WINDOW NAME
+  import -window "$1" -strip "$out/$2.png"
+  echo "wrote $out/$2.png"
+}
+
+# Field corners: group box corner + field position inside it (Panel1 at 0,0).
+type_into 52 40 "10"           # Bar: 10 bar
+type_into 180 40 "20"          # °C: 20 °C
+type_into 356 40 "137.9"       # N/mm²: 137.9 N/mm²
+type_into 76 188 "20"          # lower temperature
+type_into 76 220 "137.9"       # lower stress
+type_into 216 188 "100"        # upper temperature
+type_into 216 220 "126.1"      # upper stress
+type_into 356 188 "65"         # design temperature
+xdotool mousemove --window "$main" $((344 + 37)) $((menu_bar + 272 + 12)) click 1 # Calculate
+sleep 0.3
+shot "$main" main-window
+
+type_into 180 72 "x"           # °F: not a number
+box=$(xdotool search --sync --onlyvisible --name '^Quarnel2_0$' | head -n 1)
+sleep 0.3
+shot "$box" error-box
+# Without a window manager the keyboard follows the pointer. Space clicks OK
+# on its release (Return would close the box on its press and leave its
+# release to the field, which converts again). Alt+A is pressed in an
+# interpolation field, whose key releases run no conversion.
+xdotool mousemove --window "$box" 10 10 key space
+type_into 76 188 ""
+xdotool key alt+a
+about=$(xdotool search --sync --onlyvisible --name '^AboutForm$' | head -n 1)
+sleep 0.3
+shot "$about" about-window
