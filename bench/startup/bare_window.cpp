@@ -1,9 +1,15 @@
 // The yardstick for the calculator's start-up: a plain Qt Widgets program with
 // the same widgets as the calculator's two windows, laid out at the same
-// places, but with no fonts, colours, calculation code or event handlers of
-// its own. Started with no arguments it shows the main window and runs until
-// it is closed or killed.
+// places, but with no colours, calculation code or event handlers of its own.
+// It shows the main window and runs until it is closed or killed.
+//
+//   bare_window               everything in the toolkit's default font
+//   bare_window --same-fonts  the calculator's four fonts ("MS Sans Serif":
+//                             11 px regular, 13 px bold in the boxes, 16 px
+//                             bold unit labels, 21 px bold title), to tell
+//                             what the fonts cost from what the program costs
 #include <QApplication>
+#include <QFont>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
@@ -15,7 +21,22 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <string_view>
+
 namespace {
+
+bool sameFonts = false;
+
+template <typename Widget>
+Widget *withFont(Widget *widget, int pixels, bool bold) {
+  if (sameFonts) {
+    QFont font("MS Sans Serif");
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    widget->setFont(font);
+  }
+  return widget;
+}
 
 QLabel *label(QWidget *parent, const char *text, int left, int top) {
   auto *result = new QLabel(QString::fromUtf8(text), parent);
@@ -30,7 +51,7 @@ QLineEdit *field(QWidget *parent, int left, int top, int width) {
 }
 
 QGroupBox *box(QWidget *parent, const char *title, int left, int top, int width, int height) {
-  auto *result = new QGroupBox(QString::fromUtf8(title), parent);
+  auto *result = withFont(new QGroupBox(QString::fromUtf8(title), parent), 13, true);
   result->setGeometry(left, top, width, height);
   return result;
 }
@@ -47,6 +68,7 @@ QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
 // 4 group boxes, 4 panels, 15 labels, 12 fields, 1 button.
 void fillMainWindow(QMainWindow &window) {
   window.setWindowTitle("Bare Qt window");
+  withFont(&window, 11, false);
   window.menuBar()->addAction("Exit");
   window.menuBar()->addAction("About");
   window.setGeometry(260, 196, 451, 319 + window.menuBar()->sizeHint().height());
@@ -62,8 +84,8 @@ void fillMainWindow(QMainWindow &window) {
                            Unit{"Temperature", "°C", "°F", 148, 121, 32},
                            Unit{"Stress", "N/mm²", "ksi", 280, 153, 64}}) {
     QGroupBox *group = box(background, unit.title, unit.left, 12, unit.width, 105);
-    label(group, unit.upper, 8, 28);
-    label(group, unit.lower, 8, 60);
+    withFont(label(group, unit.upper, 8, 28), 16, true);
+    withFont(label(group, unit.lower, 8, 60), 16, true);
     field(group, unit.fieldLeft, 28, 77);
     field(group, unit.fieldLeft, 60, 77);
   }
@@ -86,6 +108,7 @@ void fillMainWindow(QMainWindow &window) {
 // title label and two one-pixel rules.
 void fillAboutWindow(QWidget &window) {
   window.setWindowTitle("Second window");
+  withFont(&window, 11, false);
   window.setFixedSize(405, 274);
   QImage picture(360, 55, QImage::Format_Indexed8);
   picture.setColorCount(256);
@@ -96,7 +119,7 @@ void fillAboutWindow(QWidget &window) {
   image->setGeometry(76, 12, 245, 57);
   image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   image->setPixmap(QPixmap::fromImage(picture));
-  label(&window, "Bare - Version 2.1", 81, 80);
+  withFont(label(&window, "Bare - Version 2.1", 81, 80), 21, true);
   for (int top : {136, 230}) {
     auto *rule = new QFrame(&window);
     rule->setFrameStyle(QFrame::HLine | QFrame::Plain);
@@ -108,6 +131,7 @@ void fillAboutWindow(QWidget &window) {
 
 int main(int argc, char *argv[]) {
   QApplication application(argc, argv);
+  sameFonts = argc > 1 && std::string_view(argv[1]) == "--same-fonts";
   QMainWindow mainWindow;
   fillMainWindow(mainWindow);
   QWidget aboutWindow;
