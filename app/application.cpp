@@ -27,9 +27,10 @@ detail::ProgramOnlyCommandLine::ProgramOnlyCommandLine()
 TApplication::TApplication()
     : QApplication(argc, argv), title_(TitleFromExecutablePath(QString::fromLocal8Bit(program))) {
   Application = this;
-  // "Exit" ends the process through std::exit, which leaves main's stack as
-  // it is; this exit procedure destroys the windows on that path too.
-  static const bool exit_procedure_installed = std::atexit([] {
+  // "Exit" ends the process through std::quick_exit, leaving main's stack as
+  // it is; this exit procedure destroys the windows on that path too. Not
+  // std::exit: it would destroy some of Qt's own statics before the windows.
+  static const bool exit_procedure_installed = std::at_quick_exit([] {
                                                  if (Application != nullptr) Application->DestroyForms();
                                                }) == 0;
   (void)exit_procedure_installed;
@@ -66,7 +67,18 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 bool TApplication::event(QEvent* event) {
-  if (event->type() == QEvent::LocaleChange) LoadDecimalMark();
+  switch (event->type()) {
+    case QEvent::LocaleChange:
+      LoadDecimalMark();
+      break;
+    case QEvent::Quit:
+      // The main window was closed: the loop ends after this event. Qt would
+      // first ask every other window to close; the About window is not asked.
+      exit(EXIT_SUCCESS);
+      return true;
+    default:
+      break;
+  }
   return QApplication::event(event);
 }
 

@@ -61,7 +61,8 @@ class TApplication : private detail::ProgramOnlyCommandLine, public QApplication
   // Every event is dispatched inside the guard: an error that leaves an event
   // handler is shown, and the event counts as handled.
   bool notify(QObject* receiver, QEvent* event) override;
-  // A change of the regional settings reloads the decimal separator.
+  // A change of the regional settings reloads the decimal separator; a quit
+  // request ends the event loop and nothing else.
   bool event(QEvent* event) override;
 
  private:

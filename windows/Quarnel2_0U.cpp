@@ -73,9 +73,9 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 void TMain::Exit1Click() {
-  // The normal process exit: the application's exit procedure destroys the
+  // Ends the process at once: the application's exit procedure destroys the
   // windows, no close request reaches them and the event loop never resumes.
-  std::exit(EXIT_SUCCESS);
+  std::quick_exit(EXIT_SUCCESS);
 }
 
 void TMain::CelBoxKeyUp() { ConvertUnitField(kCelToFar); }

@@ -1,0 +1,104 @@
+// Loaded into the built program with LD_PRELOAD by program_test, and started
+// by Qt's start-up hook when the program creates its application object: it
+// finds the program's windows by their object names, acts as a user would and
+// reports on standard output. The steps are named in QUARNEL_PROBE_STEPS,
+// separated by commas, and run one after the other once the loop runs:
+//   about        chooses "About"
+//   error-box    types "x" into Bar and reports the error box, then closes it
+//   alt-e        activates the main window and presses Alt+E there
+//   close-main   closes the main window
+//   direction    reports the application's layout direction
+//   alive        reports that the event loop still runs
+// Besides, it reports every close request either window receives and the
+// destruction of both.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+void Report(const QString& line) {
+  std::printf("%s\n", qUtf8Printable(line));
+  std::fflush(stdout);
+}
+
+QWidget& Window(const char* name) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() == QLatin1String(name)) return *window;
+  }
+  qFatal("probe: no window %s", name);
+}
+
+class CloseReporter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close &&
+        (watched->objectName() == "TMain" || watched->objectName() == "TAboutForm")) {
+      Report("close " + watched->objectName());
+    }
+    return false;
+  }
+};
+
+void Run(const QString& step) {
+  QWidget& main = Window("TMain");
+  if (step == "about") {
+    main.findChild<QAction*>("About1")->trigger();
+  } else if (step == "error-box") {
+    QTimer::singleShot(0, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return Report("no box");
+      Report("box caption " + box->windowTitle());
+      Report("box text " + box->text());
+      box->button(QMessageBox::Ok)->click();
+    });
+    auto* bar = main.findChild<QLineEdit*>("Bar");
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_X);
+  } else if (step == "alt-e") {
+    main.activateWindow();
+    if (!QTest::qWaitForWindowActive(&main)) qFatal("probe: the main window does not become active");
+    QTest::keyClick(&main, Qt::Key_E, Qt::AltModifier);
+  } else if (step == "close-main") {
+    main.close();
+  } else if (step == "direction") {
+    Report(QApplication::layoutDirection() == Qt::LeftToRight ? "direction left to right"
+                                                              : "direction right to left");
+  } else if (step == "alive") {
+    Report("alive");
+  } else {
+    qFatal("probe: unknown step %s", qPrintable(step));
+  }
+}
+
+void RunSteps(QStringList steps) {
+  if (steps.isEmpty()) return;
+  Run(steps.takeFirst());
+  QMetaObject::invokeMethod(
+      qApp, [steps] { RunSteps(steps); }, Qt::QueuedConnection);
+}
+
+void Start() {
+  qApp->installEventFilter(new CloseReporter(qApp));
+  // Queued: runs once the program's event loop does, its windows made.
+  QMetaObject::invokeMethod(
+      qApp,
+      [] {
+        for (const char* name : {"TMain", "TAboutForm"}) {
+          QObject::connect(&Window(name), &QObject::destroyed,
+                           [name] { Report(QStringLiteral("destroyed ") + name); });
+        }
+        RunSteps(qEnvironmentVariable("QUARNEL_PROBE_STEPS").split(u',', Qt::SkipEmptyParts));
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(Start)

@@ -1,0 +1,64 @@
+// The built program as a child process on the offscreen platform, driven by
+// the probe (probe.cpp): how it ends, its title, and its command line.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace quarnel::test {
+
+class ProgramTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void Runs_data() {
+    QTest::addColumn<QString>("file_name");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("report");
+    // "alive" after "Exit" would show a loop that resumed.
+    QTest::newRow("Alt+E with the About window open") << "Quarnel2_0" << QStringList() << "about,alt-e,alive"
+                                                      << "destroyed TAboutForm\ndestroyed TMain\n";
+    QTest::newRow("closing the main window with the About window open")
+        << "Quarnel2_0" << QStringList() << "about,close-main"
+        << "close TMain\ndestroyed TAboutForm\ndestroyed TMain\n";
+    QTest::newRow("error box captioned with the title")
+        << "Quarnel2_0" << QStringList() << "error-box,alive,alt-e"
+        << "box caption Quarnel2_0\nbox text 'x' is not a valid floating point value.\nalive\n"
+           "destroyed TAboutForm\ndestroyed TMain\n";
+    QTest::newRow("renamed copy")
+        << "CONVERT.OLD" << QStringList() << "error-box,alt-e"
+        << "box caption Convert\nbox text 'x' is not a valid floating point value.\n"
+           "destroyed TAboutForm\ndestroyed TMain\n";
+    QTest::newRow("Qt's own options change nothing")
+        << "Quarnel2_0" << QStringList{"-reverse", "-platform", "xcb:display=:99", "-style", "windows", "x"}
+        << "direction,close-main"
+        << "direction left to right\nclose TMain\ndestroyed TAboutForm\ndestroyed TMain\n";
+  }
+  void Runs() {
+    QFETCH(QString, file_name);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, steps);
+    QFETCH(QString, report);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString program = folder.filePath(file_name);
+    QVERIFY(QFile::copy(QUARNEL_PROGRAM, program));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_PRELOAD", QUARNEL_PROBE);
+    environment.insert("QUARNEL_PROBE_STEPS", steps);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    QVERIFY2(process.waitForFinished(30000), "the program did not end");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), report);
+    QCOMPARE(process.exitCode(), 0);
+  }
+};
+
+}  // namespace quarnel::test
+
+QTEST_GUILESS_MAIN(quarnel::test::ProgramTest)
+#include "program_test.moc"
