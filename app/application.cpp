@@ -25,7 +25,7 @@ detail::ProgramOnlyCommandLine::ProgramOnlyCommandLine()
     : program(QFile::encodeName(ExecutablePath()).toStdString()), argv{program.data(), nullptr} {}
 
 TApplication::TApplication()
-    : QApplication(argc, argv), title_(TitleFromExecutablePath(QString::fromLocal8Bit(program))) {
+    : QApplication(argc, argv), title_(TitleFromExecutablePath(QFile::decodeName(program.c_str()))) {
   Application = this;
   // "Exit" ends the process through std::quick_exit, leaving main's stack as
   // it is; this exit procedure destroys the windows on that path too. Not
