@@ -68,6 +68,8 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
   connect(ui.Bar, &TEdit::KeyUp, this, &TMain::BarKeyUp);
   connect(ui.NewtonBox, &TEdit::KeyUp, this, &TMain::NewtonBoxKeyUp);
   connect(ui.KsiBox, &TEdit::KeyUp, this, &TMain::KsiBoxKeyUp);
+  // The form makes Button1 auto-default: outside a dialog that names no
+  // default button, it only lets Enter click the button while it has the focus.
   connect(ui.Button1, &QPushButton::clicked, this, &TMain::Button1Click);
   connect(ui.About1, &QAction::triggered, this, &TMain::About1Click);
 }
