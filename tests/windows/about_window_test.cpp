@@ -8,18 +8,12 @@
 
 namespace quarnel::test {
 
-class AboutWindowTest : public QObject {
+class AboutWindowTest : public WindowsTest {
   Q_OBJECT
 
  private slots:
-  void init() {
-    windows_ = std::make_unique<Windows>();
-    QVERIFY(windows_->ShowMain());
-  }
-  void cleanup() { windows_.reset(); }
-
   void IsAPlainFixedSizeWindowCreatedHidden() {
-    TAboutForm& about = windows_->about();
+    TAboutForm& about = windows().about();
     QVERIFY(!about.isVisible());
     QCOMPARE(about.windowTitle(), "AboutForm");
     QCOMPARE(about.parentWidget(), nullptr);
@@ -33,32 +27,32 @@ class AboutWindowTest : public QObject {
 
   void AboutShowsItActiveAtItsDesignedPlace() {
     TriggerAbout();
-    TAboutForm& about = windows_->about();
+    TAboutForm& about = windows().about();
     QVERIFY(QTest::qWaitForWindowActive(&about));
     QCOMPARE(about.pos(), QPoint(286, 245));
     QCOMPARE(about.size(), QSize(405, 274));
-    QVERIFY(windows_->main().isEnabled());  // not modal
+    QVERIFY(windows().main().isEnabled());  // not modal
   }
 
   void AboutWhileShownChangesNothing() {
     TriggerAbout();
-    TAboutForm& about = windows_->about();
+    TAboutForm& about = windows().about();
     QVERIFY(QTest::qWaitForWindowActive(&about));
-    windows_->main().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&windows_->main()));
+    windows().main().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows().main()));
     TriggerAbout();
     QTest::qWait(20);
-    QCOMPARE(QApplication::activeWindow(), &windows_->main());
+    QCOMPARE(QApplication::activeWindow(), &windows().main());
     QVERIFY(about.isVisible());
   }
 
   void ClosingHidesItAndAboutBringsItBackWhereItWas() {
     TriggerAbout();
-    TAboutForm& about = windows_->about();
+    TAboutForm& about = windows().about();
     about.move(300, 310);
     QVERIFY(about.close());
     QVERIFY(!about.isVisible());
-    QVERIFY(windows_->main().isVisible());
+    QVERIFY(windows().main().isVisible());
     TriggerAbout();
     QVERIFY(about.isVisible());
     QCOMPARE(about.pos(), QPoint(300, 310));
@@ -72,14 +66,14 @@ class AboutWindowTest : public QObject {
   void EscapeAndEnterDoNothing() {
     QFETCH(Qt::Key, key);
     TriggerAbout();
-    TAboutForm& about = windows_->about();
+    TAboutForm& about = windows().about();
     QVERIFY(QTest::qWaitForWindowActive(&about));
     QTest::keyClick(about.windowHandle(), key);
     QVERIFY(about.isVisible());
   }
 
   void TitleIsOneLineOfBoldType() {
-    auto* title = windows_->about().findChild<QLabel*>("Label1");
+    auto* title = windows().about().findChild<QLabel*>("Label1");
     QVERIFY(title != nullptr);
     QCOMPARE(title->text(), "Quarnel - Version 2.1");
     QCOMPARE(title->x(), 81);
@@ -93,7 +87,7 @@ class AboutWindowTest : public QObject {
   // Drawn: the picture unscaled from the top-left of its area and clipped to
   // it, the rules one pixel high and black, all else silver.
   void DrawsPictureAndRules() {
-    const QImage form = windows_->about().grab().toImage();
+    const QImage form = windows().about().grab().toImage();
     const QImage picture(":/quarnel/about.bmp");
     QCOMPARE(picture.size(), QSize(360, 55));
     const QColor silver(192, 192, 192);
@@ -113,9 +107,7 @@ class AboutWindowTest : public QObject {
   }
 
  private:
-  void TriggerAbout() { windows_->main().findChild<QAction*>("About1")->trigger(); }
-
-  std::unique_ptr<Windows> windows_;
+  void TriggerAbout() { windows().main().findChild<QAction*>("About1")->trigger(); }
 };
 
 }  // namespace quarnel::test

@@ -13,29 +13,23 @@
 
 namespace quarnel::test {
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowsTest {
   Q_OBJECT
 
  private slots:
-  void init() {
-    windows_ = std::make_unique<Windows>();
-    QVERIFY(windows_->ShowMain());
-  }
-  void cleanup() { windows_.reset(); }
-
   void OpensAsDesigned() {
-    TMain& main = windows_->main();
+    TMain& main = windows().main();
     QCOMPARE(main.windowTitle(), "Quarnel v2.1");
     QCOMPARE(main.pos(), QPoint(260, 196));
-    QWidget& panel = windows_->Find<QWidget>("Panel1");
+    QWidget& panel = windows().Find<QWidget>("Panel1");
     QCOMPARE(panel.geometry(),
-             QRect(QPoint(0, windows_->Find<QMenuBar>("MainMenu").height()), QSize(451, 319)));
+             QRect(QPoint(0, windows().Find<QMenuBar>("MainMenu").height()), QSize(451, 319)));
     QCOMPARE(panel.geometry().bottom(), main.height() - 1);
     QVERIFY(!main.windowIcon().isNull());
     for (TEdit* field : main.findChildren<TEdit*>())
       QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
-    QCOMPARE(QApplication::focusWidget(), &windows_->Find("Bar"));
-    QVERIFY(!windows_->Find("DesignStressBox").isEnabled());
+    QCOMPARE(QApplication::focusWidget(), &windows().Find("Bar"));
+    QVERIFY(!windows().Find("DesignStressBox").isEnabled());
   }
 
   void ComponentsStandWhereDesigned_data() {
@@ -65,7 +59,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, parent);
     QFETCH(QRect, geometry);
-    QWidget& component = windows_->Find<QWidget>(qPrintable(name));
+    QWidget& component = windows().Find<QWidget>(qPrintable(name));
     QCOMPARE(component.parentWidget()->objectName(), parent);
     QCOMPARE(component.geometry(), geometry);
   }
@@ -91,7 +85,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, caption);
     QFETCH(QPoint, position);
     QFETCH(int, pixels);
-    auto& label = windows_->Find<QLabel>(qPrintable(name));
+    auto& label = windows().Find<QLabel>(qPrintable(name));
     QCOMPARE(label.text(), caption);
     QCOMPARE(label.pos(), position);
     QVERIFY(label.width() >= label.fontMetrics().horizontalAdvance(caption));
@@ -113,7 +107,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, name);
     QFETCH(int, pixels);
     QFETCH(bool, bold);
-    QWidget& widget = name == "TMain" ? windows_->main() : windows_->Find<QWidget>(qPrintable(name));
+    QWidget& widget = name == "TMain" ? windows().main() : windows().Find<QWidget>(qPrintable(name));
     QCOMPARE(widget.font().pixelSize(), pixels);
     QCOMPARE(widget.font().bold(), bold);
     QCOMPARE(widget.font().family(), "MS Sans Serif");
@@ -122,14 +116,14 @@ class MainWindowTest : public QObject {
   void ColoursFollowTheForm() {
     const QColor window_green(0, 193, 0);
     const QColor box_green(0, 196, 0);
-    QCOMPARE(windows_->main().palette().color(QPalette::Window), window_green);
+    QCOMPARE(windows().main().palette().color(QPalette::Window), window_green);
     for (const char* name : {"Panel1", "Pressure", "GroupBox1", "Panel4", "Label6", "Label9"}) {
-      QCOMPARE(windows_->Find<QWidget>(name).palette().color(QPalette::Window), box_green);
+      QCOMPARE(windows().Find<QWidget>(name).palette().color(QPalette::Window), box_green);
     }
-    QCOMPARE(windows_->Find("DesignStressBox").palette().color(QPalette::Disabled, QPalette::Base),
+    QCOMPARE(windows().Find("DesignStressBox").palette().color(QPalette::Disabled, QPalette::Base),
              QApplication::palette().color(QPalette::ToolTipBase));
     // Drawn: the inside of a group box, below its fields, shows the box green.
-    const QImage pressure = windows_->Find<QWidget>("Pressure").grab().toImage();
+    const QImage pressure = windows().Find<QWidget>("Pressure").grab().toImage();
     QCOMPARE(pressure.pixelColor(100, 95), box_green);
   }
 
@@ -139,23 +133,23 @@ class MainWindowTest : public QObject {
                             "HighStressBox", "DesignTempBox", "Button1",      "Bar"};
     QStringList visited;
     for (qsizetype step = 0; step < cycle.size(); ++step) {
-      windows_->Click(Qt::Key_Tab);
+      windows().Click(Qt::Key_Tab);
       visited << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(visited, cycle);
-    windows_->Click(Qt::Key_Backtab, Qt::ShiftModifier);
+    windows().Click(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), "Button1");
   }
 
   void KeyboardEntrySelectsAllMouseEntryDoesNot() {
-    TEdit& low_temp = windows_->Find("LowTempBox");
+    TEdit& low_temp = windows().Find("LowTempBox");
     low_temp.WriteText("20");
-    windows_->Find("DesignTempBox").setFocus();
+    windows().Find("DesignTempBox").setFocus();
     QTest::mouseClick(&low_temp, Qt::LeftButton, Qt::NoModifier, QPoint(50, 12));
     QCOMPARE(QApplication::focusWidget(), &low_temp);
     QVERIFY(!low_temp.hasSelectedText());
-    windows_->Find("KsiBox").setFocus();
-    windows_->Click(Qt::Key_Tab);
+    windows().Find("KsiBox").setFocus();
+    windows().Click(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), &low_temp);
     QCOMPARE(low_temp.selectedText(), "20");
   }
@@ -169,38 +163,38 @@ class MainWindowTest : public QObject {
   void CalculateWritesTheDesignStress() {
     QFETCH(QString, trigger);
     FillInterpolation("20", "100", "100", "137.9", "50");
-    auto& button = windows_->Find<QPushButton>("Button1");
+    auto& button = windows().Find<QPushButton>("Button1");
     if (trigger == "mouse") {
       QTest::mouseClick(&button, Qt::LeftButton);
     } else {
       button.setFocus();
-      windows_->Click(trigger == "space" ? Qt::Key_Space : Qt::Key_Return);
+      windows().Click(trigger == "space" ? Qt::Key_Space : Qt::Key_Return);
     }
-    QCOMPARE(windows_->Find("DesignStressBox").text(), "114.212497711182");
+    QCOMPARE(windows().Find("DesignStressBox").text(), "114.212497711182");
   }
 
   void EnterInAFieldDoesNotCalculate() {
     FillInterpolation("20", "100", "100", "137.9", "50");
-    windows_->Find("DesignTempBox").setFocus();
-    windows_->Click(Qt::Key_Return);
-    QCOMPARE(windows_->Find("DesignStressBox").text(), "");
+    windows().Find("DesignTempBox").setFocus();
+    windows().Click(Qt::Key_Return);
+    QCOMPARE(windows().Find("DesignStressBox").text(), "");
   }
 
   void CalculateErrorLeavesTheResultAlone() {
-    TEdit& result = windows_->Find("DesignStressBox");
+    TEdit& result = windows().Find("DesignStressBox");
     result.WriteText("7");
     FillInterpolation("20", "100", "20", "137.9", "50");
     QVERIFY_THROWS_EXCEPTION(EZeroDivide,
-                             QTest::mouseClick(&windows_->Find<QPushButton>("Button1"), Qt::LeftButton));
+                             QTest::mouseClick(&windows().Find<QPushButton>("Button1"), Qt::LeftButton));
     QCOMPARE(result.text(), "7");
-    windows_->Find("LowStressBox").WriteText("");
+    windows().Find("LowStressBox").WriteText("");
     QVERIFY_THROWS_EXCEPTION(EConvertError,
-                             QTest::mouseClick(&windows_->Find<QPushButton>("Button1"), Qt::LeftButton));
+                             QTest::mouseClick(&windows().Find<QPushButton>("Button1"), Qt::LeftButton));
     QCOMPARE(result.text(), "7");
   }
 
   void MenuBarHoldsTwoCommands() {
-    const QList<QAction*> commands = windows_->Find<QMenuBar>("MainMenu").actions();
+    const QList<QAction*> commands = windows().Find<QMenuBar>("MainMenu").actions();
     QCOMPARE(commands.size(), 2);
     QCOMPARE(commands[0]->objectName(), "Exit1");
     QCOMPARE(commands[0]->text(), "&Exit");
@@ -214,21 +208,19 @@ class MainWindowTest : public QObject {
   }
 
   void AltAShowsTheAboutWindow() {
-    windows_->Click(Qt::Key_A, Qt::AltModifier);
-    QVERIFY(windows_->about().isVisible());
+    windows().Click(Qt::Key_A, Qt::AltModifier);
+    QVERIFY(windows().about().isVisible());
   }
 
  private:
   void FillInterpolation(const QString& low_temp, const QString& low_stress, const QString& high_temp,
                          const QString& high_stress, const QString& design_temp) {
-    windows_->Find("LowTempBox").WriteText(low_temp);
-    windows_->Find("LowStressBox").WriteText(low_stress);
-    windows_->Find("HighTempBox").WriteText(high_temp);
-    windows_->Find("HighStressBox").WriteText(high_stress);
-    windows_->Find("DesignTempBox").WriteText(design_temp);
+    windows().Find("LowTempBox").WriteText(low_temp);
+    windows().Find("LowStressBox").WriteText(low_stress);
+    windows().Find("HighTempBox").WriteText(high_temp);
+    windows().Find("HighStressBox").WriteText(high_stress);
+    windows().Find("DesignTempBox").WriteText(design_temp);
   }
-
-  std::unique_ptr<Windows> windows_;
 };
 
 }  // namespace quarnel::test

@@ -9,16 +9,10 @@
 
 namespace quarnel::test {
 
-class UnitFieldsTest : public QObject {
+class UnitFieldsTest : public WindowsTest {
   Q_OBJECT
 
  private slots:
-  void init() {
-    windows_ = std::make_unique<Windows>();
-    QVERIFY(windows_->ShowMain());
-  }
-  void cleanup() { windows_.reset(); }
-
   void TypedTextConvertsIntoPairedField_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("keys");
@@ -83,7 +77,7 @@ class UnitFieldsTest : public QObject {
     QFETCH(QString, paired);
     QFETCH(QString, expected);
     Find(field).setFocus();
-    windows_->Type(keys);
+    windows().Type(keys);
     QCOMPARE(Find(paired).text(), expected);
     // Writing the paired field raised no key event there: nothing came back.
     QCOMPARE(Find(field).text(), keys);
@@ -92,11 +86,11 @@ class UnitFieldsTest : public QObject {
   void EachKeyReleaseConvertsTheTextSoFar() {
     Find("FarBox").WriteText("7");
     Find("CelBox").setFocus();
-    windows_->Type("-");
+    windows().Type("-");
     QCOMPARE(Find("FarBox").text(), "7");  // a lone sign is refused in silence
-    windows_->Type("4");
+    windows().Type("4");
     QCOMPARE(Find("FarBox").text(), "24.8");
-    windows_->Type("0");
+    windows().Type("0");
     QCOMPARE(Find("FarBox").text(), "-40");
   }
 
@@ -112,14 +106,14 @@ class UnitFieldsTest : public QObject {
     Find("Bar").WriteText(text);
     Find("Psi").WriteText("7");
     Find("Bar").setFocus();
-    windows_->Click(Qt::Key_End);
+    windows().Click(Qt::Key_End);
     QCOMPARE(Find("Psi").text(), "7");
   }
 
   void UnreadableTextPassesTheErrorOnUnchanged() {
     Find("Psi").WriteText("7");
     Find("Bar").setFocus();
-    QVERIFY_THROWS_EXCEPTION(EConvertError, windows_->Type("x"));
+    QVERIFY_THROWS_EXCEPTION(EConvertError, windows().Type("x"));
     QCOMPARE(Find("Psi").text(), "7");
   }
 
@@ -138,7 +132,7 @@ class UnitFieldsTest : public QObject {
     QFETCH(Qt::Key, key);
     Find("CelBox").WriteText("1");
     Find("CelBox").setFocus();
-    windows_->Click(key);
+    windows().Click(key);
     QCOMPARE(Find("FarBox").text(), "33.79999");
   }
 
@@ -161,28 +155,28 @@ class UnitFieldsTest : public QObject {
 
   void TabReleaseConvertsInTheFieldEntered() {
     Find("CelBox").setFocus();
-    windows_->Type("1");
+    windows().Type("1");
     QCOMPARE(Find("FarBox").text(), "33.79999");
-    windows_->Click(Qt::Key_Tab);
+    windows().Click(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), &Find("FarBox"));
     QCOMPARE(Find("CelBox").text(), "0.99999");
     // Back into CelBox: the release there drifts FarBox further.
-    windows_->Click(Qt::Key_Backtab, Qt::ShiftModifier);
+    windows().Click(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), &Find("CelBox"));
     QCOMPARE(Find("FarBox").text(), "33.79998");
   }
 
   void TabIntoEmptyFieldChangesNothing() {
-    windows_->Click(Qt::Key_Tab);  // from Bar into Psi, both empty
+    windows().Click(Qt::Key_Tab);  // from Bar into Psi, both empty
     QCOMPARE(QApplication::focusWidget(), &Find("Psi"));
     QCOMPARE(Find("Bar").text(), "");
     QCOMPARE(Find("Psi").text(), "");
   }
 
   void TabIntoPsiConvertsBackWithoutDrift() {
-    windows_->Type("1");
+    windows().Type("1");
     QCOMPARE(Find("Psi").text(), "14.5038");
-    windows_->Click(Qt::Key_Tab);
+    windows().Click(Qt::Key_Tab);
     QCOMPARE(Find("Bar").text(), "1");
   }
 
@@ -239,24 +233,22 @@ class UnitFieldsTest : public QObject {
   void TypedAndPastedTextIsCapped() {
     TEdit& bar = Find("Bar");
     bar.setFocus();
-    windows_->Type("123456789");
+    windows().Type("123456789");
     QCOMPARE(bar.text(), "12345678");
     bar.WriteText("12");
     QApplication::clipboard()->setText("3456789012");
-    windows_->Click(Qt::Key_V, Qt::ControlModifier);
+    windows().Click(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(bar.text(), "12345678");
   }
 
   void InterpolationFieldsTakeAnyLength() {
     Find("LowTempBox").setFocus();
-    windows_->Type("1234567890.25");
+    windows().Type("1234567890.25");
     QCOMPARE(Find("LowTempBox").text(), "1234567890.25");
   }
 
  private:
-  TEdit& Find(const QString& name) { return windows_->Find(name.toLatin1().constData()); }
-
-  std::unique_ptr<Windows> windows_;
+  TEdit& Find(const QString& name) { return windows().Find(name.toLatin1().constData()); }
 };
 
 }  // namespace quarnel::test

@@ -1,5 +1,5 @@
-// The two windows as the application creates them, shown and active, for
-// tests that drive them with real key and mouse events.
+// The two windows as the application creates them, the main one shown and
+// active, for tests that drive them with real key and mouse events.
 #pragma once
 
 #include <QApplication>
@@ -52,6 +52,24 @@ class Windows {
  private:
   std::unique_ptr<TMain> main_;
   std::unique_ptr<TAboutForm> about_;
+};
+
+// A test class whose every test function gets windows of its own.
+class WindowsTest : public QObject {
+  Q_OBJECT
+
+ protected:
+  Windows& windows() { return *windows_; }
+
+ private slots:
+  void init() {
+    windows_ = std::make_unique<Windows>();
+    QVERIFY(windows_->ShowMain());
+  }
+  void cleanup() { windows_.reset(); }
+
+ private:
+  std::unique_ptr<Windows> windows_;
 };
 
 }  // namespace quarnel::test
