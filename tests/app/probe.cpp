@@ -5,6 +5,7 @@
 // separated by commas, and run one after the other once the loop runs:
 //   about        chooses "About"
 //   error-box    types "x" into Bar and reports the error box, then closes it
+//   celsius      types "1" into an empty CelBox and reports FarBox
 //   alt-e        activates the main window and presses Alt+E there
 //   close-main   closes the main window
 //   direction    reports the application's layout direction
@@ -61,6 +62,12 @@ void Run(const QString& step) {
     auto* bar = main.findChild<QLineEdit*>("Bar");
     bar->setFocus();
     QTest::keyClick(bar, Qt::Key_X);
+  } else if (step == "celsius") {
+    auto* celsius = main.findChild<QLineEdit*>("CelBox");
+    celsius->clear();
+    celsius->setFocus();
+    QTest::keyClick(celsius, Qt::Key_1);
+    Report("FarBox " + main.findChild<QLineEdit*>("FarBox")->text());
   } else if (step == "alt-e") {
     main.activateWindow();
     if (!QTest::qWaitForWindowActive(&main)) qFatal("probe: the main window does not become active");

@@ -22,9 +22,9 @@ class ProgramTest : public QObject {
     QTest::newRow("closing the main window with the About window open")
         << "Quarnel2_0" << QStringList() << "about,close-main"
         << "close TMain\ndestroyed TAboutForm\ndestroyed TMain\n";
-    QTest::newRow("error box captioned with the title")
-        << "Quarnel2_0" << QStringList() << "error-box,alive,alt-e"
-        << "box caption Quarnel2_0\nbox text 'x' is not a valid floating point value.\nalive\n"
+    QTest::newRow("error box captioned with the title, then the next conversion")
+        << "Quarnel2_0" << QStringList() << "error-box,celsius,alt-e"
+        << "box caption Quarnel2_0\nbox text 'x' is not a valid floating point value.\nFarBox 33.79999\n"
            "destroyed TAboutForm\ndestroyed TMain\n";
     QTest::newRow("renamed copy")
         << "CONVERT.OLD" << QStringList() << "error-box,alt-e"
