@@ -55,6 +55,9 @@ void TEdit::WriteText(const QString& text) {
   setValidator(nullptr);
   setText(text);
   setValidator(typing_limit_);
+  // A written text shows from its start, as edit controls show a new text;
+  // a result longer than the field then shows its leading digits.
+  setCursorPosition(0);
 }
 
 void TEdit::keyReleaseEvent(QKeyEvent* event) {

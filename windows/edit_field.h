@@ -41,7 +41,8 @@ class TEdit : public QLineEdit {
   void setTypingLimit(int limit);
 
   // Replaces the whole text as the program's own write: not bound by the
-  // typing limit, moves no focus and raises no key event.
+  // typing limit, moves no focus and raises no key event. The field then
+  // shows the text from its start.
   void WriteText(const QString& text);
 
  signals:

@@ -236,9 +236,17 @@ class UnitFieldsTest : public WindowsTest {
     windows().Type("123456789");
     QCOMPARE(bar.text(), "12345678");
     bar.WriteText("12");
+    windows().Click(Qt::Key_End);
     QApplication::clipboard()->setText("3456789012");
     windows().Click(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(bar.text(), "12345678");
+  }
+
+  void LongResultShowsFromItsStart() {
+    Find("Bar").setFocus();
+    windows().Type("999999.9");
+    QCOMPARE(Find("Psi").text(), "14503798.54962");
+    QCOMPARE(Find("Psi").cursorPosition(), 0);
   }
 
   void InterpolationFieldsTakeAnyLength() {
