@@ -31,13 +31,6 @@ constexpr std::uint64_t kDoubleQuietBit = std::uint64_t{1} << (kDoubleFractionBi
 // A 64-bit significand keeps its top 53 bits in a double.
 constexpr int kDoubleDroppedBits = SoftExtended::kSignificandBits - (kDoubleFractionBits + 1);
 
-// Binary32 fields.
-constexpr int kFloatFractionBits = 23;  // Excludes the hidden bit.
-constexpr int kFloatExponentBias = 127;
-constexpr std::uint32_t kFloatSignBit = std::uint32_t{1} << 31;
-constexpr std::uint32_t kFloatExponentField = 0xFF;  // All ones: infinity or NaN.
-constexpr std::uint32_t kFloatFractionMask = (std::uint32_t{1} << kFloatFractionBits) - 1;
-
 // A finite non-zero value as significand × 2^(exponent − 63), the
 // significand's top bit set (subnormals normalised).
 struct Unpacked {
@@ -251,27 +244,9 @@ Extended WidenDouble(double value) {
                    SoftExtended::kIntegerBit | (fraction << kDoubleDroppedBits));
 }
 
-Extended WidenFloat(float value) {
-  constexpr int kFloatDroppedBits = SoftExtended::kSignificandBits - (kFloatFractionBits + 1);
-  constexpr int kFloatMinExponent = 1 - kFloatExponentBias;
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-  const bool negative = (bits & kFloatSignBit) != 0;
-  const std::uint32_t exponent_field = (bits >> kFloatFractionBits) & kFloatExponentField;
-  const std::uint64_t fraction = bits & kFloatFractionMask;
-  if (exponent_field == kFloatExponentField) {
-    if (fraction == 0) return Infinity(negative);
-    return Quieted(SoftExtended::FromFields(SignField(negative) | SoftExtended::kExponentMask,
-                                            SoftExtended::kIntegerBit | (fraction << kFloatDroppedBits)));
-  }
-  if (exponent_field == 0) {
-    if (fraction == 0) return Zero(negative);
-    const int leading_zeros = std::countl_zero(fraction);
-    return PackExact(negative, kFloatMinExponent - kFloatFractionBits + kTopBit - leading_zeros,
-                     fraction << leading_zeros);
-  }
-  return PackExact(negative, static_cast<int>(exponent_field) - kFloatExponentBias,
-                   SoftExtended::kIntegerBit | (fraction << kFloatDroppedBits));
-}
+// A float widens exactly to a double (a NaN keeps its payload and is
+// quieted on the way, as the x87 load does), and a double exactly to extended.
+Extended WidenFloat(float value) { return WidenDouble(static_cast<double>(value)); }
 
 Extended WidenUnsigned(std::uint64_t value) {
   if (value == 0) return Zero(false);
