@@ -17,7 +17,7 @@ case ${1:-} in
   *) echo "usage: $0 [--build-dir DIR]" >&2; exit 2 ;;
 esac
 
-scripts/ensure-packages scripts/packages/build.txt scripts/packages/test.txt
+scripts/ensure-packages scripts/packages/build.txt scripts/packages/test.txt scripts/packages/tools.txt
 jobs=$(($(nproc) < 2 ? $(nproc) : 2))
 cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" -j "$jobs" --target Quarnel2_0
