@@ -64,8 +64,7 @@ double ReadBack(std::string_view text) {
   try {
     return ReadNumber(text);
   } catch (const Exception&) {
-    ClearFloatingPointStatus();
-    throw EVariantError();
+    throw EVariantError();  // ReadNumber has already cleared the status
   }
 }
 
