@@ -3,18 +3,15 @@
 #include <QEvent>
 #include <QFile>
 #include <cstdlib>
-#include <exception>
 
 #include "app/error_box.h"
 #include "app/title.h"
 #include "core/core.h"
+#include "windows/handler_guard.h"
 
 namespace quarnel {
 
 namespace {
-
-// The one application object of the process, while it lives.
-TApplication* Application = nullptr;
 
 // The menu entry this program is installed under (Wayland's application id).
 constexpr char kDesktopFileName[] = "io.github.quarnel.Quarnel";
@@ -26,14 +23,9 @@ detail::ProgramOnlyCommandLine::ProgramOnlyCommandLine()
 
 TApplication::TApplication()
     : QApplication(argc, argv), title_(TitleFromExecutablePath(QFile::decodeName(program.c_str()))) {
-  Application = this;
-  // "Exit" ends the process through std::quick_exit, leaving main's stack as
-  // it is; this exit procedure destroys the windows on that path too. Not
-  // std::exit: it would destroy some of Qt's own statics before the windows.
-  static const bool exit_procedure_installed = std::at_quick_exit([] {
-                                                 if (Application != nullptr) Application->DestroyForms();
-                                               }) == 0;
-  (void)exit_procedure_installed;
+  // Errors leaving the windows' handlers come here, caught at the handler's
+  // connection before they could reach Qt's code.
+  SetErrorReporter([this](std::exception_ptr error) { HandleException(error); });
   // The title names the application on the desktop (the X11 window class).
   setApplicationName(title_);
   setDesktopFileName(kDesktopFileName);
@@ -41,7 +33,7 @@ TApplication::TApplication()
 
 TApplication::~TApplication() {
   DestroyForms();
-  Application = nullptr;
+  SetErrorReporter(nullptr);
 }
 
 int TApplication::Run(const std::function<void()>& createForms) {
@@ -50,7 +42,7 @@ int TApplication::Run(const std::function<void()>& createForms) {
     forms_.at(0)->show();
     exec();
   } catch (...) {
-    HandleException();
+    HandleException(std::current_exception());
   }
   return EXIT_SUCCESS;
 }
@@ -61,7 +53,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    HandleException();
+    HandleException(std::current_exception());
     return true;
   }
 }
@@ -74,7 +66,7 @@ bool TApplication::event(QEvent* event) {
     case QEvent::Quit:
       // The main window was closed: the loop ends after this event. Qt would
       // first ask every other window to close; the About window is not asked.
-      exit(EXIT_SUCCESS);
+      QCoreApplication::exit(EXIT_SUCCESS);
       return true;
     default:
       break;
@@ -82,10 +74,10 @@ bool TApplication::event(QEvent* event) {
   return QApplication::event(event);
 }
 
-void TApplication::HandleException() const {
+void TApplication::HandleException(const std::exception_ptr& error) const {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   try {
-    throw;
+    std::rethrow_exception(error);
   } catch (const EAbort&) {
   } catch (const Exception& error) {
     ShowException(error.Message());

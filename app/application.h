@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,16 +59,17 @@ class TApplication : private detail::ProgramOnlyCommandLine, public QApplication
   void ShowException(std::string_view message) const;
 
  protected:
-  // Every event is dispatched inside the guard: an error that leaves an event
-  // handler is shown, and the event counts as handled.
+  // The last resort for an error that reaches the event dispatch unguarded:
+  // it is shown, and the event counts as handled. The windows' handlers run
+  // inside guards of their own, so their errors never get this far.
   bool notify(QObject* receiver, QEvent* event) override;
   // A change of the regional settings reloads the decimal separator; a quit
   // request ends the event loop and nothing else.
   bool event(QEvent* event) override;
 
  private:
-  // Shows the exception being handled; an EAbort shows nothing.
-  void HandleException() const;
+  // Shows an error in the error box; an EAbort shows nothing.
+  void HandleException(const std::exception_ptr& error) const;
   void DestroyForms();
 
   QString title_;

@@ -1,5 +1,6 @@
 #include "windows/AboutU.h"
 
+#include "ui_AboutU.h"
 #include "windows/form_fonts.h"
 
 namespace quarnel {
@@ -13,8 +14,8 @@ constexpr QPoint kDesignedPosition{286, 245};
 
 }  // namespace
 
-TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent) {
-  ui.setupUi(this);
+TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TAboutForm>()) {
+  ui->setupUi(this);
   // A dialog frame (fixed size, close box, no minimise or maximise box), but
   // a window of its own: a Qt::Dialog would be kept above the main window.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -23,8 +24,10 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_QuitOnClose, false);
   UseFormFonts(*this);
   // The title sizes itself to its text and keeps its left edge.
-  ui.Label1->adjustSize();
+  ui->Label1->adjustSize();
   move(kDesignedPosition);
 }
+
+TAboutForm::~TAboutForm() = default;
 
 }  // namespace quarnel

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
-#include "ui_AboutU.h"
+namespace Ui {
+class TAboutForm;
+}
 
 namespace quarnel {
 
@@ -15,9 +18,10 @@ class TAboutForm : public QWidget {
  public:
   // Builds the window from its form, hidden.
   explicit TAboutForm(QWidget* parent = nullptr);
+  ~TAboutForm() override;
 
  private:
-  Ui::TAboutForm ui;
+  std::unique_ptr<Ui::TAboutForm> ui;
 };
 
 // The About window, created hidden right after the main window.

@@ -1,5 +1,6 @@
 #include "windows/Quarnel2_0U.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -7,9 +8,11 @@
 #include <string>
 
 #include "core/core.h"
+#include "ui_Quarnel2_0U.h"
 #include "windows/AboutU.h"
 #include "windows/form_fonts.h"
 #include "windows/form_style.h"
+#include "windows/handler_guard.h"
 
 namespace quarnel {
 
@@ -43,41 +46,44 @@ void WriteField(TEdit& field, const std::string& text) { field.WriteText(QString
 
 }  // namespace
 
-TMain::TMain(QWidget* parent) : QMainWindow(parent) {
-  ui.setupUi(this);
+TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMain>()) {
+  ui->setupUi(this);
   UseFormFonts(*this);
   // Labels size themselves to their text and keep their left edge.
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
   auto* form_style = new TFormStyle;
   form_style->setParent(this);
-  ui.MainMenu->setStyle(form_style);
+  ui->MainMenu->setStyle(form_style);
   for (QGroupBox* box : findChildren<QGroupBox*>()) box->setStyle(form_style);
   // The result field lies on the tooltip background of the colour scheme.
-  QPalette result_palette = ui.DesignStressBox->palette();
+  QPalette result_palette = ui->DesignStressBox->palette();
   result_palette.setColor(QPalette::Base, result_palette.color(QPalette::ToolTipBase));
-  ui.DesignStressBox->setPalette(result_palette);
+  ui->DesignStressBox->setPalette(result_palette);
   // The form gives the client area below the menu bar; the menu bar's height
   // depends on the style and font.
-  resize(width(), height() + ui.MainMenu->sizeHint().height());
+  resize(width(), height() + ui->MainMenu->sizeHint().height());
   move(kDesignedPosition);
 
-  connect(ui.Exit1, &QAction::triggered, this, &TMain::Exit1Click);
-  connect(ui.CelBox, &TEdit::KeyUp, this, &TMain::CelBoxKeyUp);
-  connect(ui.FarBox, &TEdit::KeyUp, this, &TMain::FarBoxKeyUp);
-  connect(ui.Psi, &TEdit::KeyUp, this, &TMain::PsiKeyUp);
-  connect(ui.Bar, &TEdit::KeyUp, this, &TMain::BarKeyUp);
-  connect(ui.NewtonBox, &TEdit::KeyUp, this, &TMain::NewtonBoxKeyUp);
-  connect(ui.KsiBox, &TEdit::KeyUp, this, &TMain::KsiBoxKeyUp);
+  connect(ui->Exit1, &QAction::triggered, this, Guarded(this, &TMain::Exit1Click));
+  connect(ui->CelBox, &TEdit::KeyUp, this, Guarded(this, &TMain::CelBoxKeyUp));
+  connect(ui->FarBox, &TEdit::KeyUp, this, Guarded(this, &TMain::FarBoxKeyUp));
+  connect(ui->Psi, &TEdit::KeyUp, this, Guarded(this, &TMain::PsiKeyUp));
+  connect(ui->Bar, &TEdit::KeyUp, this, Guarded(this, &TMain::BarKeyUp));
+  connect(ui->NewtonBox, &TEdit::KeyUp, this, Guarded(this, &TMain::NewtonBoxKeyUp));
+  connect(ui->KsiBox, &TEdit::KeyUp, this, Guarded(this, &TMain::KsiBoxKeyUp));
   // The form makes Button1 auto-default: outside a dialog that names no
   // default button, it only lets Enter click the button while it has the focus.
-  connect(ui.Button1, &QPushButton::clicked, this, &TMain::Button1Click);
-  connect(ui.About1, &QAction::triggered, this, &TMain::About1Click);
+  connect(ui->Button1, &QPushButton::clicked, this, Guarded(this, &TMain::Button1Click));
+  connect(ui->About1, &QAction::triggered, this, Guarded(this, &TMain::About1Click));
 }
 
+TMain::~TMain() = default;
+
 void TMain::Exit1Click() {
-  // Ends the process at once: the application's exit procedure destroys the
-  // windows, no close request reaches them and the event loop never resumes.
-  std::quick_exit(EXIT_SUCCESS);
+  // The loop ends after this event without asking any window to close; the
+  // application then destroys the windows and itself, so the desktop's
+  // clipboard keeps what the user copied.
+  QCoreApplication::exit(EXIT_SUCCESS);
 }
 
 void TMain::CelBoxKeyUp() { ConvertUnitField(kCelToFar); }
@@ -88,21 +94,21 @@ void TMain::NewtonBoxKeyUp() { ConvertUnitField(kNewtonToKsi); }
 void TMain::KsiBoxKeyUp() { ConvertUnitField(kKsiToNewton); }
 
 void TMain::ConvertUnitField(const UnitConversion& conversion) {
-  const std::string text = FieldText(*(ui.*conversion.field));
+  const std::string text = FieldText(*((*ui).*conversion.field));
   if (!InConversionRange(text)) return;
-  TEdit& paired_field = *(ui.*conversion.paired_field);
+  TEdit& paired_field = *((*ui).*conversion.paired_field);
   WriteField(paired_field, ConvertUnits(conversion.direction, text));
   // The cut reads the full text back from the field, as written there.
   WriteField(paired_field, CutToFiveDecimals(FieldText(paired_field)));
 }
 
 void TMain::Button1Click() {
-  const std::string low_stress = FieldText(*ui.LowStressBox);
-  const std::string high_stress = FieldText(*ui.HighStressBox);
-  const std::string low_temp = FieldText(*ui.LowTempBox);
-  const std::string high_temp = FieldText(*ui.HighTempBox);
-  const std::string design_temp = FieldText(*ui.DesignTempBox);
-  WriteField(*ui.DesignStressBox,
+  const std::string low_stress = FieldText(*ui->LowStressBox);
+  const std::string high_stress = FieldText(*ui->HighStressBox);
+  const std::string low_temp = FieldText(*ui->LowTempBox);
+  const std::string high_temp = FieldText(*ui->HighTempBox);
+  const std::string design_temp = FieldText(*ui->DesignTempBox);
+  WriteField(*ui->DesignStressBox,
              InterpolateDesignStress(low_stress, high_stress, low_temp, high_temp, design_temp));
 }
 

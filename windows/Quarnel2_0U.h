@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 
-#include "ui_Quarnel2_0U.h"
+namespace Ui {
+class TMain;
+}
 
 namespace quarnel {
 
@@ -17,9 +20,11 @@ class TMain : public QMainWindow {
  public:
   // Builds the window from its form, hidden, with every field empty.
   explicit TMain(QWidget* parent = nullptr);
+  ~TMain() override;
 
  private:
-  // "Exit": ends the process at once with status 0.
+  // "Exit": ends the event loop after this event; the process then ends with
+  // status 0.
   void Exit1Click();
   // A key released in a unit field converts its text into the paired field.
   void CelBoxKeyUp();
@@ -35,7 +40,7 @@ class TMain : public QMainWindow {
 
   void ConvertUnitField(const UnitConversion& conversion);
 
-  Ui::TMain ui;
+  std::unique_ptr<Ui::TMain> ui;
 };
 
 // The main window, the first window the application creates.

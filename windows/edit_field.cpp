@@ -61,8 +61,10 @@ void TEdit::WriteText(const QString& text) {
 }
 
 void TEdit::keyReleaseEvent(QKeyEvent* event) {
-  if (!event->isAutoRepeat()) emit KeyUp();
+  // The field finishes its own handling of the release before the
+  // conversion runs, whatever the conversion then does.
   QLineEdit::keyReleaseEvent(event);
+  if (!event->isAutoRepeat()) emit KeyUp();
 }
 
 }  // namespace quarnel

@@ -14,6 +14,7 @@
 #include "core/core.h"
 #include "windows/AboutU.h"
 #include "windows/Quarnel2_0U.h"
+#include "windows/handler_guard.h"
 
 namespace quarnel::test {
 
@@ -80,10 +81,14 @@ class ApplicationTest : public QObject {
     QTest::newRow("not an exception class") << "int"
                                             << "Unknown error.";
   }
+  // Handlers run inside the guard at their connection, which hands the error
+  // to the reporter the application object installed.
   void ErrorLeavingAHandlerIsShown() {
     QFETCH(QString, kind);
     QFETCH(QString, text);
-    FailingHandler handler([kind] {
+    Box box;
+    CloseNextBox(box);
+    RunGuarded([kind] {
       if (kind == "convert") throw EConvertError("<b>x</b>");
       if (kind == "convert non-ASCII") throw EConvertError("1\xC2\xB0");
       if (kind == "zero divide") throw EZeroDivide();
@@ -91,10 +96,6 @@ class ApplicationTest : public QObject {
       if (kind == "std") throw std::runtime_error("disk full");
       throw 42;
     });
-    Box box;
-    CloseNextBox(box);
-    QEvent event(QEvent::User);
-    QVERIFY(QCoreApplication::sendEvent(&handler, &event));  // handled, not lost
     QVERIFY(box.shown);
     QCOMPARE(box.caption, kTitle);
     QCOMPARE(box.text, text);
@@ -106,13 +107,23 @@ class ApplicationTest : public QObject {
   }
 
   void AbortShowsNothing() {
-    FailingHandler handler([] { throw EAbort(); });
+    Box box;
+    CloseNextBox(box);
+    RunGuarded([] { throw EAbort(); });
+    QTest::qWait(10);  // the closer runs and finds no box
+    QVERIFY(!box.shown);
+  }
+
+  // An error that reaches the event dispatch outside any guard is still
+  // shown, and the event counts as handled rather than lost.
+  void ErrorReachingTheDispatchIsShownAsALastResort() {
+    FailingHandler handler([] { throw EOverflow(); });
     Box box;
     CloseNextBox(box);
     QEvent event(QEvent::User);
-    QCoreApplication::sendEvent(&handler, &event);
-    QTest::qWait(10);  // the closer runs and finds no box
-    QVERIFY(!box.shown);
+    QVERIFY(QCoreApplication::sendEvent(&handler, &event));
+    QVERIFY(box.shown);
+    QCOMPARE(box.text, "Floating point overflow.");
   }
 
   void StartUpErrorIsShownAndEndsWithStatusZero() {

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/errors.h"
 #include "window_fixture.h"
 
 namespace quarnel::test {
@@ -180,16 +179,39 @@ class MainWindowTest : public WindowsTest {
     QCOMPARE(windows().Find("DesignStressBox").text(), "");
   }
 
+  void CalculateErrorLeavesTheResultAlone_data() {
+    QTest::addColumn<QString>("low_temp");
+    QTest::addColumn<QString>("low_stress");
+    QTest::addColumn<QString>("high_temp");
+    QTest::addColumn<QString>("high_stress");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("equal temperatures") << "20"
+                                        << "100"
+                                        << "20"
+                                        << "137.9"
+                                        << "Floating point division by zero";
+    QTest::newRow("equal points") << "20"
+                                  << "100"
+                                  << "20"
+                                  << "100"
+                                  << "Invalid floating point operation";
+    QTest::newRow("empty stress") << "20"
+                                  << ""
+                                  << "100"
+                                  << "137.9"
+                                  << "'' is not a valid floating point value";
+  }
   void CalculateErrorLeavesTheResultAlone() {
+    QFETCH(QString, low_temp);
+    QFETCH(QString, low_stress);
+    QFETCH(QString, high_temp);
+    QFETCH(QString, high_stress);
+    QFETCH(QString, error);
     TEdit& result = windows().Find("DesignStressBox");
     result.WriteText("7");
-    FillInterpolation("20", "100", "20", "137.9", "50");
-    QVERIFY_THROWS_EXCEPTION(EZeroDivide,
-                             QTest::mouseClick(&windows().Find<QPushButton>("Button1"), Qt::LeftButton));
-    QCOMPARE(result.text(), "7");
-    windows().Find("LowStressBox").WriteText("");
-    QVERIFY_THROWS_EXCEPTION(EConvertError,
-                             QTest::mouseClick(&windows().Find<QPushButton>("Button1"), Qt::LeftButton));
+    FillInterpolation(low_temp, low_stress, high_temp, high_stress, "50");
+    QTest::mouseClick(&windows().Find<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(windows().TakeReportedErrors(), QStringList{error});
     QCOMPARE(result.text(), "7");
   }
 

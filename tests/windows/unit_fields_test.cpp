@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QTest>
 
-#include "core/errors.h"
 #include "window_fixture.h"
 
 namespace quarnel::test {
@@ -113,8 +112,10 @@ class UnitFieldsTest : public WindowsTest {
   void UnreadableTextPassesTheErrorOnUnchanged() {
     Find("Psi").WriteText("7");
     Find("Bar").setFocus();
-    QVERIFY_THROWS_EXCEPTION(EConvertError, windows().Type("x"));
+    windows().Type("x");
+    QCOMPARE(windows().TakeReportedErrors(), QStringList{"'x' is not a valid floating point value"});
     QCOMPARE(Find("Psi").text(), "7");
+    QCOMPARE(Find("Bar").text(), "x");
   }
 
   void EveryKeyConverts_data() {

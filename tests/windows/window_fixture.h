@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QTest>
+#include <exception>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "windows/AboutU.h"
 #include "windows/Quarnel2_0U.h"
 #include "windows/edit_field.h"
+#include "windows/handler_guard.h"
 
 namespace quarnel::test {
 
@@ -17,10 +21,26 @@ class Windows {
   Windows() : main_(std::make_unique<TMain>()), about_(std::make_unique<TAboutForm>()) {
     Main = main_.get();
     AboutForm = about_.get();
+    previous_reporter_ = SetErrorReporter([this](std::exception_ptr error) { errors_.push_back(error); });
   }
   ~Windows() {
+    SetErrorReporter(previous_reporter_);
     AboutForm = nullptr;
     Main = nullptr;
+  }
+
+  // The messages of the errors the handlers reported since the last call,
+  // in order; the error family's messages tell its kinds apart.
+  QStringList TakeReportedErrors() {
+    QStringList messages;
+    for (const std::exception_ptr& error : std::exchange(errors_, {})) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& reported) {
+        messages << QString::fromUtf8(reported.what());
+      }
+    }
+    return messages;
   }
 
   // Shows the main window and waits until it is active.
@@ -52,6 +72,8 @@ class Windows {
  private:
   std::unique_ptr<TMain> main_;
   std::unique_ptr<TAboutForm> about_;
+  std::vector<std::exception_ptr> errors_;
+  ErrorReporter previous_reporter_;
 };
 
 // A test class whose every test function gets windows of its own.
@@ -66,7 +88,12 @@ class WindowsTest : public QObject {
     windows_ = std::make_unique<Windows>();
     QVERIFY(windows_->ShowMain());
   }
-  void cleanup() { windows_.reset(); }
+  void cleanup() {
+    // An error no test asked for is a fault of its own.
+    const QStringList unexpected = windows_->TakeReportedErrors();
+    windows_.reset();
+    QCOMPARE(unexpected, QStringList());
+  }
 
  private:
   std::unique_ptr<Windows> windows_;
