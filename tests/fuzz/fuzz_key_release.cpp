@@ -1,6 +1,6 @@
 // One key release in a unit field on arbitrary field text: the gate may
 // refuse or raise a reading error, but once it accepts, the conversion and
-// the cut never fail.
+// the cut never fail. The cut alone is driven on every text, refused ones too.
 #include <cstdint>
 
 #include "tests/fuzz/fuzz_check.h"
@@ -20,6 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const EOverflow&) {
   }
   fuzz::ExpectCleanStatus(text);
+
+  // The cut on its own takes any text, the gate's refusals included: it
+  // reads it or raises its own error.
+  try {
+    fuzz::ExpectReadsBack(CutToFiveDecimals(text));
+  } catch (const EVariantError&) {
+  } catch (const EOverflow&) {
+  }
+  fuzz::ExpectCleanStatus(text);
   if (!accepted) return 0;
 
   try {
@@ -28,14 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::ExpectReadsBack(final_text);
   } catch (...) {
     fuzz::Fail("an accepted conversion failed", text);
-  }
-  fuzz::ExpectCleanStatus(text);
-
-  // The cut on its own takes any text: it reads or raises its own error.
-  try {
-    fuzz::ExpectReadsBack(CutToFiveDecimals(text));
-  } catch (const EVariantError&) {
-  } catch (const EOverflow&) {
   }
   fuzz::ExpectCleanStatus(text);
   return 0;
