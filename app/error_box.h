@@ -1,6 +1,7 @@
 // The one message box in which the calculator shows an error.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -15,9 +16,38 @@ namespace quarnel {
 // A character beyond ASCII ends in a byte above 127 in UTF-8 and gets one.
 std::string ErrorBoxText(std::string_view message);
 
-// Shows the box, application-modal, and returns when the user closes it: the
-// caption, a stop icon, ErrorBoxText(message) as plain text read left to
-// right, and one OK button. The message is UTF-8.
+// The text as the box shows it, always read left to right: every paragraph
+// starts left to right, and the invisible controls that reorder text are
+// shown as placeholders such as "<U+202E>", so a quoted text cannot reverse
+// the words around it:
+//   "'abc<U+202E>def' is not ..." stays in this order on the screen.
+QString ErrorBoxDisplayText(const QString& text);
+
+// The error box: a stop icon, the text as plain text and one OK button,
+// application-modal. Its text can be selected with the mouse, and Ctrl+C
+// copies the selection or else the whole text, as plain text. A text too
+// long for the screen scrolls inside the box, which stays on the screen. The
+// box cannot be minimised on its own, and the key that closed it does not
+// reach the window below when it is released.
+class TErrorBox : public QMessageBox {
+ public:
+  TErrorBox(const QString& caption, const QString& text);
+
+  // The text of the error, as copied; the screen shows ErrorBoxDisplayText.
+  const QString& ErrorText() const { return text_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void ScrollTextWhenTooLarge();
+
+  QString text_;
+};
+
+// Shows the box and returns when the user closes it. The message is UTF-8.
 void ShowErrorBox(const QString& caption, std::string_view message);
 
 }  // namespace quarnel

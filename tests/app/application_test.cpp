@@ -11,6 +11,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "app/error_box.h"
 #include "core/core.h"
 #include "windows/AboutU.h"
 #include "windows/Quarnel2_0U.h"
@@ -38,9 +39,9 @@ struct Box {
 // Closes the error box once it is open, recording what it shows.
 void CloseNextBox(Box& box) {
   QTimer::singleShot(0, [&box] {
-    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* shown = dynamic_cast<TErrorBox*>(QApplication::activeModalWidget());
     if (shown == nullptr) return;
-    box = {true,          shown->windowTitle(), shown->text(),           shown->textFormat(),
+    box = {true,          shown->windowTitle(), shown->ErrorText(),      shown->textFormat(),
            shown->icon(), shown->buttons(),     shown->windowModality(), shown->layoutDirection()};
     shown->button(QMessageBox::Ok)->click();
   });

@@ -16,7 +16,8 @@ class ProgramTest : public QObject {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("report");
-    // "alive" after "Exit" would show a loop that resumed.
+    // "alive" after "Exit" would show a loop that resumed. The box's text
+    // begins with a left-to-right mark, so that it reads left to right.
     QTest::newRow("Alt+E with the About window open") << "Quarnel2_0" << QStringList() << "about,alt-e,alive"
                                                       << "destroyed TAboutForm\ndestroyed TMain\n";
     QTest::newRow("closing the main window with the About window open")
@@ -24,12 +25,12 @@ class ProgramTest : public QObject {
         << "close TMain\ndestroyed TAboutForm\ndestroyed TMain\n";
     QTest::newRow("error box captioned with the title, then the next conversion")
         << "Quarnel2_0" << QStringList() << "error-box,celsius,alt-e"
-        << "box caption Quarnel2_0\nbox text 'x' is not a valid floating point value.\nFarBox 33.79999\n"
-           "destroyed TAboutForm\ndestroyed TMain\n";
+        << u"box caption Quarnel2_0\nbox text \u200E'x' is not a valid floating point value.\nFarBox 33.79999\n"
+           "destroyed TAboutForm\ndestroyed TMain\n"_qs;
     QTest::newRow("renamed copy")
         << "CONVERT.OLD" << QStringList() << "error-box,alt-e"
-        << "box caption Convert\nbox text 'x' is not a valid floating point value.\n"
-           "destroyed TAboutForm\ndestroyed TMain\n";
+        << u"box caption Convert\nbox text \u200E'x' is not a valid floating point value.\n"
+           "destroyed TAboutForm\ndestroyed TMain\n"_qs;
     QTest::newRow("Qt's own options change nothing")
         << "Quarnel2_0" << QStringList{"-reverse", "-platform", "xcb:display=:99", "-style", "windows", "x"}
         << "direction,close-main"

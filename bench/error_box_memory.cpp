@@ -1,0 +1,77 @@
+// What error boxes leave behind. Runs the calculator's windows under the
+// shell's application object and raises errors as a user does, one after
+// another: "x" typed into Bar, and "Calculate" clicked with empty fields.
+// Each box is closed with Enter as soon as it is open. Prints the heap in
+// use (glibc's mallinfo2) after the first box and after each further batch,
+// so that growth per box can be read off.
+//
+//   error_box_memory [boxes per batch = 100] [batches = 11]
+//
+// Run it on the offscreen platform or any display.
+#include <malloc.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/application.h"
+#include "windows/AboutU.h"
+#include "windows/Quarnel2_0U.h"
+
+namespace {
+
+void CloseTheBoxWhenOpen() {
+  QTimer::singleShot(0, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      QTest::keyClick(box, Qt::Key_Return);
+    } else {
+      CloseTheBoxWhenOpen();
+    }
+  });
+}
+
+void RaiseError(int number) {
+  CloseTheBoxWhenOpen();
+  if (number % 2 == 0) {
+    auto* bar = quarnel::Main->findChild<QLineEdit*>("Bar");
+    bar->setText(QString());
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_X);
+  } else {
+    QTest::mouseClick(quarnel::Main->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  }
+}
+
+void Report(int boxes) {
+  const struct mallinfo2 heap = mallinfo2();
+  std::printf("%6d boxes: heap in use %9zu bytes\n", boxes, heap.uordblks);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int per_batch = argc > 1 ? std::atoi(argv[1]) : 100;
+  const int batches = argc > 2 ? std::atoi(argv[2]) : 11;
+  quarnel::TApplication application;
+  // Each error is raised from an event of its own, as a user raises them, so
+  // that what the program defers to the event loop happens in between.
+  const int total = 1 + per_batch * batches;
+  int raised = 0;
+  QTimer next;
+  next.callOnTimeout([&] {
+    if (raised == total) return QCoreApplication::exit(0);
+    RaiseError(raised++);
+    if (raised == 1 || (raised - 1) % per_batch == 0) Report(raised);
+  });
+  next.start(0);
+  return application.Run([&] {
+    application.CreateForm(quarnel::Main);
+    application.CreateForm(quarnel::AboutForm);
+  });
+}
