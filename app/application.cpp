@@ -19,10 +19,13 @@ constexpr char kDesktopFileName[] = "io.github.quarnel.Quarnel";
 }  // namespace
 
 detail::ProgramOnlyCommandLine::ProgramOnlyCommandLine()
-    : program(QFile::encodeName(ExecutablePath()).toStdString()), argv{program.data(), nullptr} {}
+    : program(QFile::encodeName(ExecutablePath()).toStdString()),
+      argv{program.data(), nullptr},
+      window_system_check(program.substr(program.rfind('/') + 1)) {}
 
 TApplication::TApplication()
     : QApplication(argc, argv), title_(TitleFromExecutablePath(QFile::decodeName(program.c_str()))) {
+  window_system_check.Passed();
   // Errors leaving the windows' handlers come here, caught at the handler's
   // connection before they could reach Qt's code.
   SetErrorReporter([this](std::exception_ptr error) { HandleException(error); });

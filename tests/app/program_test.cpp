@@ -1,5 +1,6 @@
 // The built program as a child process on the offscreen platform, driven by
-// the probe (probe.cpp): how it ends, its title, and its command line.
+// the probe (probe.cpp): how it ends, its title, and its command line; and
+// how it ends without a window system.
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -25,7 +26,8 @@ class ProgramTest : public QObject {
         << "close TMain\ndestroyed TAboutForm\ndestroyed TMain\n";
     QTest::newRow("error box captioned with the title, then the next conversion")
         << "Quarnel2_0" << QStringList() << "error-box,celsius,alt-e"
-        << u"box caption Quarnel2_0\nbox text \u200E'x' is not a valid floating point value.\nFarBox 33.79999\n"
+        << u"box caption Quarnel2_0\nbox text \u200E'x' is not a valid floating point value.\nFarBox "
+           u"33.79999\n"
            "destroyed TAboutForm\ndestroyed TMain\n"_qs;
     QTest::newRow("renamed copy")
         << "CONVERT.OLD" << QStringList() << "error-box,alt-e"
@@ -56,6 +58,44 @@ class ProgramTest : public QObject {
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), report);
     QCOMPARE(process.exitCode(), 0);
+  }
+
+  // No window system: one line on standard error, a failure status, and no
+  // abort (which would leave a core file and read as a crash).
+  void WithoutAWindowSystem_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no display set")
+        << ""
+        << ""
+        << "Quarnel2_0: cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY "
+           "are not set)\n";
+    QTest::newRow("display that does not answer")
+        << "xcb"
+        << ":4711"
+        << "Quarnel2_0: cannot open a window: could not connect to display :4711\n";
+    QTest::newRow("unknown platform") << "nonsense"
+                                      << ""
+                                      << "Quarnel2_0: cannot open a window: Could not find the Qt platform "
+                                         "plugin \"nonsense\" in \"\"\n";
+  }
+  void WithoutAWindowSystem() {
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, message);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(name);
+    if (!platform.isEmpty()) environment.insert("QT_QPA_PLATFORM", platform);
+    if (!display.isEmpty()) environment.insert("DISPLAY", display);
+    process.setProcessEnvironment(environment);
+    process.start(QUARNEL_PROGRAM, QStringList());
+    QVERIFY2(process.waitForFinished(30000), "the program did not end");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), message);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
   }
 };
 
