@@ -10,6 +10,7 @@
 //   close-main   closes the main window
 //   direction    reports the application's layout direction
 //   alive        reports that the event loop still runs
+// "N*step" runs a step N times, each from an event of its own.
 // Besides, it reports every close request either window receives and the
 // destruction of both.
 #include <QAbstractButton>
@@ -86,7 +87,13 @@ void Run(const QString& step) {
 
 void RunSteps(QStringList steps) {
   if (steps.isEmpty()) return;
-  Run(steps.takeFirst());
+  const QString step = steps.takeFirst();
+  if (const qsizetype star = step.indexOf(u'*'); star > 0) {
+    const int times = step.left(star).toInt();
+    for (int time = 0; time < times; ++time) steps.prepend(step.mid(star + 1));
+    return RunSteps(steps);
+  }
+  Run(step);
   QMetaObject::invokeMethod(
       qApp, [steps] { RunSteps(steps); }, Qt::QueuedConnection);
 }

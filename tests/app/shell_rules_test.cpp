@@ -24,8 +24,8 @@ class ShellRulesTest : public QObject {
                               << "Quarnel2_0";
     QTest::newRow("renamed with two dots") << "/tmp/CONVERT.OLD"
                                            << "Convert";
-    QTest::newRow("Windows name") << "/opt/CONVERT.OLD.EXE"
-                                  << "Convert";
+    QTest::newRow("two extensions in capitals") << "/opt/CONVERT.OLD.EXE"
+                                                << "Convert";
     QTest::newRow("lower-case link name") << "/usr/bin/quarnel"
                                           << "quarnel";
     QTest::newRow("dot in a folder name") << "/home/a.b/QUARNEL"
