@@ -12,16 +12,16 @@
 namespace {
 
 const std::vector<double>& SampleValues() {
-  static const std::vector<double> values = {33.8,      -17.7777777777778, 14.5038, 0.0689474482549401,
-                                             1783.9674, 1.45038e-5,         -40,     3544.51936733821,
-                                             1e300,     4.9406564584124654e-324, 123456789012345.6, 0.3};
+  static const std::vector<double> values = {
+      33.8, -17.7777777777778, 14.5038, 0.0689474482549401,      1783.9674,         1.45038e-5,
+      -40,  3544.51936733821,  1e300,   4.9406564584124654e-324, 123456789012345.6, 0.3};
   return values;
 }
 
 const std::vector<std::string>& SampleTexts() {
-  static const std::vector<std::string> texts = {"33.8",     "-17.7777777777778", "14.5038", "0.0689474482549401",
-                                                 "1783.9674", "1.45038E-5",        "-40",     "3544.51936733821",
-                                                 "1E300",    "4.94065645841247E-324", "123456789012346", "0.3"};
+  static const std::vector<std::string> texts = {
+      "33.8", "-17.7777777777778", "14.5038", "0.0689474482549401",    "1783.9674",       "1.45038E-5",
+      "-40",  "3544.51936733821",  "1E300",   "4.94065645841247E-324", "123456789012346", "0.3"};
   return texts;
 }
 
@@ -70,8 +70,8 @@ BENCHMARK(StrtodBench);
 // One key release in a unit field: gate, conversion, read-back and cut.
 void KeyReleaseConversionBench(benchmark::State& state) {
   const std::vector<std::pair<quarnel::UnitDirection, std::string>> cases = {
-      {quarnel::UnitDirection::CelToFar, "1"},        {quarnel::UnitDirection::FarToCel, "100"},
-      {quarnel::UnitDirection::PsiToBar, "51409"},    {quarnel::UnitDirection::BarToPsi, "999999.9"},
+      {quarnel::UnitDirection::CelToFar, "1"},       {quarnel::UnitDirection::FarToCel, "100"},
+      {quarnel::UnitDirection::PsiToBar, "51409"},   {quarnel::UnitDirection::BarToPsi, "999999.9"},
       {quarnel::UnitDirection::NewtonToKsi, "-250"}, {quarnel::UnitDirection::CelToFar, "-17.7778"}};
   std::size_t i = 0;
   for (auto _ : state) {
