@@ -16,12 +16,13 @@ std::string Invalid(const std::string& text) { return "'" + text + "' is not a v
 // Runs every operation that takes a field text on it; each must fail with
 // the conversion error quoting the text, or (the cut) the variant error.
 void ExpectRefusedEverywhere(const std::string& text) {
+  const std::string message = Invalid(text);
   const auto expect_convert_error = [&](auto&& call) {
     try {
       call();
       ADD_FAILURE() << "accepted";
     } catch (const EConvertError& error) {
-      EXPECT_TRUE(error.Message() == Invalid(text)) << "the message does not quote the whole text";
+      EXPECT_TRUE(error.Message() == message) << "the message does not quote the whole text";
     }
   };
   expect_convert_error([&] { ReadNumber(text); });
