@@ -12,8 +12,9 @@
 #include <utility>
 
 // glibc's newlocale() keeps the split LOCPATH it builds when LOCPATH is
-// set, as it is for these tests; LeakSanitizer builds are told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+// set, as it is for these tests; LeakSanitizer builds are told so (the
+// function is __argz_add_sep or argz_add_sep, by compiler).
+extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
 
 namespace quarnel {
 namespace {
