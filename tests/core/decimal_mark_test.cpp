@@ -13,7 +13,7 @@
 
 // glibc's newlocale() keeps the split LOCPATH it builds when LOCPATH is
 // set, as it is for these tests; LeakSanitizer builds are told so (the
-// function is __argz_add_sep or argz_add_sep, by compiler).
+// symbolizer names the function __argz_add_sep or argz_add_sep).
 extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
 
 namespace quarnel {
