@@ -2,12 +2,17 @@
 # long double where that is the x87 format, the software implementation
 # elsewhere. -DQUARNEL_SOFT_EXTENDED=ON forces the software one.
 include(CheckCXXSourceCompiles)
+include(CMakePushCheckState)
+cmake_push_check_state(RESET)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)  # compile only: a property of the compiler
 check_cxx_source_compiles([=[
   #include <limits>
   static_assert(std::numeric_limits<long double>::digits == 64 &&
                 std::numeric_limits<long double>::max_exponent == 16384);
   int main() { return 0; }
 ]=] QUARNEL_LONG_DOUBLE_IS_X87)
+unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
+cmake_pop_check_state()
 
 if(NOT DEFINED QUARNEL_SOFT_EXTENDED)
   if(QUARNEL_LONG_DOUBLE_IS_X87)

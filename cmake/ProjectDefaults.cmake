@@ -4,10 +4,31 @@
 # arithmetic where the source puts it: no contraction into fused
 # multiply-adds, no value-changing optimisation.
 function(quarnel_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -ffp-contract=off -fno-fast-math)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
+  if(QUARNEL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(QUARNEL_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
                                              -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+endfunction()
+
+# quarnel_add_library(<name> SOURCES <file>...)
+#
+# The project's static library quarnel_<name>, also known as quarnel::<name>:
+# its headers are included from the project root ("core/extended.h"), its
+# users compile as C++20, and it gets the settings above.
+function(quarnel_add_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES")
+  if(arg_UNPARSED_ARGUMENTS OR NOT arg_SOURCES)
+    message(FATAL_ERROR "usage: quarnel_add_library(<name> SOURCES <file>...)")
+  endif()
+  set(target quarnel_${name})
+  add_library(${target} STATIC ${arg_SOURCES})
+  add_library(quarnel::${name} ALIAS ${target})
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  quarnel_target_defaults(${target})
 endfunction()

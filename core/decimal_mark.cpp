@@ -13,6 +13,10 @@ constexpr char kDefaultMark = '.';
 
 char decimal_mark = kDefaultMark;
 
+// A byte of a multi-byte character, a control character or NUL would make
+// texts that are not numbers read as numbers, and rendered ones unreadable.
+char AcceptedMark(char mark) { return mark >= ' ' && mark <= '~' ? mark : kDefaultMark; }
+
 char DecimalPointOfUserLocale() {
   // "" asks for the locale the environment names, with the usual precedence
   // LC_ALL, LC_NUMERIC, LANG. A locale object of its own keeps the
@@ -29,8 +33,8 @@ char DecimalPointOfUserLocale() {
 
 char DecimalMark() { return decimal_mark; }
 
-void SetDecimalMark(char mark) { decimal_mark = mark; }
+void SetDecimalMark(char mark) { decimal_mark = AcceptedMark(mark); }
 
-void LoadDecimalMark() { decimal_mark = DecimalPointOfUserLocale(); }
+void LoadDecimalMark() { decimal_mark = AcceptedMark(DecimalPointOfUserLocale()); }
 
 }  // namespace quarnel

@@ -14,7 +14,8 @@ namespace {
 
 // Each pair's factor is held as a double. The multiplying direction widens
 // that double exactly; the dividing direction multiplies by its reciprocal,
-// computed exactly and rounded once to extended.
+// computed exactly and rounded once to extended: constants made by
+// tools/gen_power_tables.py --reciprocals from these same doubles.
 constexpr double kPressureFactor = 14.5038;  // psi per bar
 constexpr double kTemperatureFactor = 1.8;   // °F per °C
 constexpr double kTemperatureOffset = 32;    // °F at 0 °C
@@ -22,9 +23,15 @@ constexpr double kStressFactor = 6.894757;   // N/mm² per ksi
 constexpr double kConversionLimit = 999999.99;
 constexpr double kCutScale = 100000;
 
-const Extended kPressureReciprocal = WidenInteger(1) / WidenDouble(kPressureFactor);
-const Extended kTemperatureReciprocal = WidenInteger(1) / WidenDouble(kTemperatureFactor);
-const Extended kStressReciprocal = WidenInteger(1) / WidenDouble(kStressFactor);
+#include "core/reciprocal_table.inc"
+
+#if !defined(QUARNEL_SOFT_EXTENDED)
+// The compiler divides long double constants exactly rounded, as the x87
+// unit does: the generated table must agree with the factors above.
+static_assert(kPressureReciprocal == 1 / WidenDouble(kPressureFactor));
+static_assert(kTemperatureReciprocal == 1 / WidenDouble(kTemperatureFactor));
+static_assert(kStressReciprocal == 1 / WidenDouble(kStressFactor));
+#endif
 
 // A text with no number in it at all: only spaces and at most one sign.
 bool HoldsNoNumber(std::string_view text) {

@@ -27,8 +27,8 @@ bool InConversionRange(std::string_view text);
 std::string ConvertUnits(UnitDirection direction, std::string_view text);
 
 // The final text: the value of a full text cut after its fifth decimal
-// toward minus infinity, by the legacy steps (× 100000 to a double, floor,
-// × the extended 0.00001 to a double):
+// toward minus infinity, in three fixed steps, each rounded on its own
+// (× 100000 to a double, floor, × the extended 0.00001 to a double):
 //   "0.0689474482549401" -> "0.06894"   "-17.7777777777778" -> "-17.77778"
 //   "33.8" -> "33.79999" (33.8 is held just below itself)   "-40" -> "-40"
 // Fails with EVariantError when the text does not read as a number, and

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws Quarnel's artwork and writes it in the formats the program and the
 desktop need:
 
@@ -9,20 +9,34 @@ desktop need:
   packaging/icons/<n>x<n>.png        full-colour icon sizes for the hicolor theme
 
 Everything is drawn from shapes in this file with signed distance functions
-(edges anti-aliased from the distance), so the output depends only on this
-script. Only the standard library is used.
+(edges anti-aliased from the distance). The images are written with Pillow
+(Debian: python3-pil), except the 16-colour icon file, which Pillow cannot
+write with 4 bits per pixel.
 
   tools/make_artwork.py           write the files
-  tools/make_artwork.py --check   redraw, check the formats and compare with
-                                  the files in the tree (exit 1 on a difference)
+  tools/make_artwork.py --check   redraw, and check that the files in the tree
+                                  have the formats, sizes and palettes the
+                                  program and the desktop need and show the
+                                  same pixels as the drawing (exit 1 if not)
+
+The pixels are compared within a tolerance: another maths library may round
+an edge's coverage differently and so move a pixel by a level or flip it to
+a neighbouring palette colour, which is no change to the picture.
 """
 
 import argparse
+import io
 import math
 import struct
 import sys
-import zlib
 from pathlib import Path
+
+try:
+    from PIL import Image
+except ImportError:
+    # 77: ctest reports the artwork check as skipped, as for the other missing tools.
+    print("SKIPPED: make_artwork needs Pillow (Debian package python3-pil, listed in scripts/packages/test.txt)")
+    sys.exit(77)
 
 ROOT = Path(__file__).resolve().parent.parent
 ABOUT_BMP = "windows/resources/about.bmp"
@@ -305,20 +319,20 @@ def median_cut(pixels, size):
 
 
 def bmp_8bit(rows):
-    """An uncompressed Windows bitmap with a 256-entry colour table."""
+    """An uncompressed BMP with a 256-entry colour table."""
     height, width = len(rows), len(rows[0])
     pixels = [tuple(to_byte(v) for v in p[:3]) for row in rows for p in row]
     palette, lookup = median_cut(pixels, 256)
-    stride = (width + 3) & ~3
-    data = bytearray()
-    for j in reversed(range(height)):  # bottom-up rows
-        line = bytes(lookup[pixels[j * width + i]] for i in range(width))
-        data += line + bytes(stride - width)
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in palette)
-    offset = 14 + 40 + len(table)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(data), 3780, 3780, 256, 0)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
-    return header + info + table + bytes(data)
+    image = Image.new("P", (width, height))
+    image.putpalette([v for colour in palette for v in colour])
+    image.putdata([lookup[p] for p in pixels])
+    return encoded(image, "BMP")
+
+
+def encoded(image, file_format, **options):
+    out = io.BytesIO()
+    image.save(out, format=file_format, **options)
+    return out.getvalue()
 
 
 def check_bmp_8bit(blob, width, height):
@@ -397,7 +411,7 @@ def icon_16_colours():
 
 
 def ico_4bit(indices):
-    """A Windows icon file holding one 32 x 32 image with 4 bits per pixel."""
+    """An ICO file holding one 32 x 32 image with 4 bits per pixel."""
     size = len(indices)
     xor = bytearray()
     mask = bytearray()
@@ -424,49 +438,62 @@ def check_ico_4bit(blob):
     expect((info_size, iw, ih, ibpp, compression) == (40, 32, 64, 4, 0),
            "ICO image: BMP header, 32 x (2 x 32), 4 bits, uncompressed")
     expect(length == 40 + 16 * 4 + 32 * 16 + 32 * 4, "ICO image size: table, colour and mask rows")
-
-
-def png_chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-
-def png(width, height, colour_type, bit_depth, scanlines, extra=b""):
-    raw = b"".join(b"\x00" + line for line in scanlines)
-    return (b"\x89PNG\r\n\x1a\n"
-            + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, bit_depth, colour_type, 0, 0, 0))
-            + extra
-            + png_chunk(b"IDAT", zlib.compress(raw, 9))
-            + png_chunk(b"IEND", b""))
+    table = blob[offset + 40:offset + 40 + 16 * 4]
+    expect([(r, g, b) for b, g, r, _ in struct.iter_unpack("<BBBB", table)] == ICON_PALETTE, "ICO colour table")
 
 
 def png_16_colours(indices):
-    lines = [bytes((row[i] << 4) | row[i + 1] for i in range(0, len(row), 2)) for row in indices]
-    extra = png_chunk(b"PLTE", b"".join(bytes(c) for c in ICON_PALETTE)) + png_chunk(b"tRNS", b"\x00")
-    return png(len(indices[0]), len(indices), 3, 4, lines, extra)
+    """A 4-bit palette PNG whose colour 0 is transparent."""
+    image = Image.new("P", (len(indices[0]), len(indices)))
+    image.putpalette([v for colour in ICON_PALETTE for v in colour])
+    image.putdata([k for row in indices for k in row])
+    return encoded(image, "PNG", bits=4, transparency=0, optimize=False)
 
 
 def png_rgba(rows):
-    lines = [bytes(v for r, g, b, a in row for v in (to_byte(r), to_byte(g), to_byte(b), to_byte(a * 255)))
-             for row in rows]
-    return png(len(rows[0]), len(rows), 6, 8, lines)
+    image = Image.new("RGBA", (len(rows[0]), len(rows)))
+    image.putdata([(to_byte(r), to_byte(g), to_byte(b), to_byte(a * 255)) for row in rows for r, g, b, a in row])
+    return encoded(image, "PNG")
 
 
-def png_pixels(blob):
-    """The header and the decompressed scanlines of a PNG, which do not depend
-    on the compressor that wrote it."""
-    expect(blob[:8] == b"\x89PNG\r\n\x1a\n", "PNG signature")
-    pos, header, data = 8, None, b""
-    while pos < len(blob):
-        (length,) = struct.unpack_from(">I", blob, pos)
-        kind, body = blob[pos + 4:pos + 8], blob[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = body
-        elif kind == b"IDAT":
-            data += body
-        elif kind != b"IEND":
-            header += kind + body  # palette and transparency belong to the image
-        pos += 12 + length
-    return header, zlib.decompress(data)
+def check_png(blob, size, mode, bit_depth):
+    expect(blob[:8] == b"\x89PNG\r\n\x1a\n" and blob[12:16] == b"IHDR", "PNG signature")
+    width, height, depth = struct.unpack_from(">IIB", blob, 16)
+    expect((width, height) == (size, size), f"PNG size {width} x {height}, wanted {size} x {size}")
+    expect(depth == bit_depth, f"PNG bit depth {depth}, wanted {bit_depth}")
+    image = Image.open(io.BytesIO(blob))
+    expect(image.mode == mode, f"PNG mode {image.mode}, wanted {mode}")
+    if mode == "P":
+        palette = image.getpalette()[:3 * len(ICON_PALETTE)]
+        expect([tuple(palette[i:i + 3]) for i in range(0, len(palette), 3)] == ICON_PALETTE, "PNG palette")
+        expect(image.info.get("transparency") == 0, "PNG transparency: colour 0 only")
+
+
+# Pixel comparison: a pixel differs when a channel is off by more than
+# PIXEL_TOLERANCE levels; at most DIFFERING_SHARE of the pixels may, and the
+# channels may be off by MEAN_TOLERANCE levels on average.
+PIXEL_TOLERANCE = 16
+DIFFERING_SHARE = 0.005
+MEAN_TOLERANCE = 1.0
+
+
+def visible(pixel):
+    """A pixel as it shows over black: the colour of a transparent one does not count."""
+    r, g, b, a = pixel
+    return (r * a / 255, g * a / 255, b * a / 255, a)
+
+
+def same_pixels(kept, drawn):
+    a = Image.open(io.BytesIO(kept)).convert("RGBA")
+    b = Image.open(io.BytesIO(drawn)).convert("RGBA")
+    if a.size != b.size:
+        return False
+    total, differing, pixels = 0, 0, a.width * a.height
+    for p, q in zip(a.getdata(), b.getdata()):
+        offsets = [abs(u - v) for u, v in zip(visible(p), visible(q))]
+        total += sum(offsets)
+        differing += max(offsets) > PIXEL_TOLERANCE
+    return differing <= DIFFERING_SHARE * pixels and total <= MEAN_TOLERANCE * 4 * pixels
 
 
 # ------------------------------------------------------------------ main ---
@@ -475,6 +502,14 @@ def png_pixels(blob):
 def expect(condition, what):
     if not condition:
         raise SystemExit(f"make_artwork: wrong {what}")
+
+
+FORMAT_CHECKS = {
+    ABOUT_BMP: lambda blob: check_bmp_8bit(blob, ABOUT_WIDTH, ABOUT_HEIGHT),
+    ICON_ICO: check_ico_4bit,
+    ICON_PNG: lambda blob: check_png(blob, 32, "P", 4),
+    **{f"packaging/icons/{n}x{n}.png": (lambda blob, n=n: check_png(blob, n, "RGBA", 8)) for n in THEME_SIZES},
+}
 
 
 def artwork():
@@ -486,8 +521,8 @@ def artwork():
     }
     for size in THEME_SIZES:
         files[f"packaging/icons/{size}x{size}.png"] = png_rgba(icon_rgba(size))
-    check_bmp_8bit(files[ABOUT_BMP], ABOUT_WIDTH, ABOUT_HEIGHT)
-    check_ico_4bit(files[ICON_ICO])
+    for name, blob in files.items():
+        FORMAT_CHECKS[name](blob)
     return files
 
 
@@ -503,9 +538,12 @@ def main():
             path.write_bytes(blob)
             print(f"wrote {name} ({len(blob)} bytes)")
             continue
-        kept = path.read_bytes() if path.exists() else b""
-        same = (png_pixels(kept) == png_pixels(blob)) if name.endswith(".png") and kept else kept == blob
-        if not same:
+        if not path.exists():
+            stale.append(name)
+            continue
+        kept = path.read_bytes()
+        FORMAT_CHECKS[name](kept)
+        if not same_pixels(kept, blob):
             stale.append(name)
     if stale:
         print("make_artwork: out of date, run tools/make_artwork.py: " + ", ".join(stale), file=sys.stderr)

@@ -5,7 +5,7 @@
 # same load. Goals for the software build: within 3 times the x87 build's
 # time, and under 2 µs. Exits non-zero when a goal is missed.
 #
-#   bench/extended/compare.sh            x87 build in build-ext/, software build in build-soft/
+#   bench/extended/compare.sh            x87 build in build-ext/, software build in build-ext-soft/
 #   QUARNEL_BENCH_ROUNDS=5 bench/extended/compare.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -14,13 +14,14 @@ scripts/ensure-packages scripts/packages/build.txt scripts/packages/test.txt
 
 rounds=${QUARNEL_BENCH_ROUNDS:-3}
 benchmark=KeyReleaseConversionBench
-declare -A build_dir=([x87]=build-ext [soft]=build-soft)
+declare -A build_dir=([x87]=build-ext [soft]=build-ext-soft)
 declare -A soft_option=([x87]=OFF [soft]=ON)
 
 for variant in x87 soft; do
   echo "==> Building core_bench with Extended: $variant (${build_dir[$variant]}/)"
   cmake -S . -B "${build_dir[$variant]}" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUARNEL_SOFT_EXTENDED="${soft_option[$variant]}" -DQUARNEL_BUILD_GUI=OFF >/dev/null
+    -DQUARNEL_SOFT_EXTENDED="${soft_option[$variant]}" -DQUARNEL_BUILD_GUI=OFF -DQUARNEL_BUILD_TESTS=OFF \
+    -DQUARNEL_BUILD_BENCHMARKS=ON >/dev/null
   cmake --build "${build_dir[$variant]}" -j 2 --target core_bench
 done
 

@@ -20,7 +20,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
-
 #include <string_view>
 
 namespace {
@@ -80,9 +79,9 @@ void fillMainWindow(QMainWindow &window) {
     const char *title, *upper, *lower;
     int left, width, fieldLeft;
   };
-  for (const Unit &unit : {Unit{"Pressure", "Bar", "psi", 12, 125, 40},
-                           Unit{"Temperature", "°C", "°F", 148, 121, 32},
-                           Unit{"Stress", "N/mm²", "ksi", 280, 153, 64}}) {
+  for (const Unit &unit :
+       {Unit{"Pressure", "Bar", "psi", 12, 125, 40}, Unit{"Temperature", "°C", "°F", 148, 121, 32},
+        Unit{"Stress", "N/mm²", "ksi", 280, 153, 64}}) {
     QGroupBox *group = box(background, unit.title, unit.left, 12, unit.width, 105);
     withFont(label(group, unit.upper, 8, 28), 16, true);
     withFont(label(group, unit.lower, 8, 60), 16, true);

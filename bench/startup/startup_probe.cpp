@@ -14,14 +14,13 @@
 // Prints one line: shown_ms painted_ms peak_rss_kib colours
 // Run it on a display without a window manager, so that nothing but the
 // program itself draws into its window.
-#include <xcb/damage.h>
-#include <xcb/xcb.h>
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>

@@ -16,12 +16,13 @@ std::string Invalid(const std::string& text) { return "'" + text + "' is not a v
 // Runs every operation that takes a field text on it; each must fail with
 // the conversion error quoting the text, or (the cut) the variant error.
 void ExpectRefusedEverywhere(const std::string& text) {
+  const std::string message = Invalid(text);
   const auto expect_convert_error = [&](auto&& call) {
     try {
       call();
       ADD_FAILURE() << "accepted";
     } catch (const EConvertError& error) {
-      EXPECT_TRUE(error.Message() == Invalid(text)) << "the message does not quote the whole text";
+      EXPECT_TRUE(error.Message() == message) << "the message does not quote the whole text";
     }
   };
   expect_convert_error([&] { ReadNumber(text); });
@@ -46,31 +47,31 @@ TEST(BadInputTest, OddBytesAreRefusedAndQuotedLiterally) {
   }
 }
 
-TEST(BadInputTest, LongTextsAreRefusedWhole) {
-  SetDecimalMark('.');
-  ExpectRefusedEverywhere(std::string(kMebibyte, 'x'));
-  ExpectRefusedEverywhere("1" + std::string(kMebibyte, ' ') + "1");
-  ExpectRefusedEverywhere(std::string(kMebibyte, '9'));  // beyond the extended range
+// Texts far longer than a field holds, as pasted or written by a program.
+class LongTextTest : public ::testing::TestWithParam<std::size_t> {
+ protected:
+  void SetUp() override { SetDecimalMark('.'); }
+};
+
+TEST_P(LongTextTest, IsRefusedWhole) {
+  const std::size_t length = GetParam();
+  ExpectRefusedEverywhere(std::string(length, 'x'));
+  ExpectRefusedEverywhere("1" + std::string(length, ' ') + "1");
+  ExpectRefusedEverywhere(std::string(length, '9'));  // beyond the extended range
 }
 
-TEST(BadInputTest, LongTextsThatAreNumbersRead) {
-  SetDecimalMark('.');
-  EXPECT_EQ(ReadNumber(std::string(kMebibyte, '0') + "12"), 12);
-  EXPECT_EQ(ReadNumber("0." + std::string(kMebibyte, '0') + "1"), 0);
-  EXPECT_EQ(ReadNumber(std::string(kMebibyte, ' ') + "7" + std::string(kMebibyte, ' ')), 7);
-  EXPECT_FALSE(InConversionRange(std::string(kMebibyte, ' ') + "-"));
+TEST_P(LongTextTest, ReadsWhenItIsANumber) {
+  const std::size_t length = GetParam();
+  EXPECT_EQ(ReadNumber(std::string(length, '0') + "12"), 12);
+  EXPECT_EQ(ReadNumber("0." + std::string(length, '0') + "1"), 0);
+  EXPECT_EQ(ReadNumber(std::string(length, ' ') + "7" + std::string(length, ' ')), 7);
+  EXPECT_FALSE(InConversionRange(std::string(length, ' ') + "-"));
 }
 
-TEST(BadInputTest, HundredMebibytesOfDigits) {
-  SetDecimalMark('.');
-  const std::string digits(100 * kMebibyte, '7');
-  try {
-    ReadNumber(digits);
-    ADD_FAILURE() << "accepted";
-  } catch (const EConvertError& error) {
-    EXPECT_EQ(error.Message().size(), digits.size() + Invalid("").size());
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Lengths, LongTextTest, ::testing::Values(kMebibyte, 100 * kMebibyte),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::to_string(info.param / kMebibyte) + "MiB";
+                         });
 
 }  // namespace
 }  // namespace quarnel

@@ -1,83 +1,103 @@
-// LoadDecimalMark against real locales. The test set-up generates
-// de_DE.UTF-8 into the build tree and points LOCPATH at it, so the test
-// needs no system-wide locale.
+// The decimal mark from real locales, and the bytes that may be a mark. The
+// build compiles de_DE.UTF-8 into the build tree and ctest points LOCPATH at
+// it, so the tests need no system-wide locale.
 #include "core/decimal_mark.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdlib>
-#include <cstring>
+#include <ostream>
+#include <string>
+#include <utility>
 
 // glibc's newlocale() keeps the split LOCPATH it builds when LOCPATH is
-// set, as it is for these tests; LeakSanitizer builds are told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+// set, as it is for these tests; LeakSanitizer builds are told so (the
+// symbolizer names the function __argz_add_sep or argz_add_sep).
+extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
 
 namespace quarnel {
 namespace {
 
-class LoadDecimalMarkTest : public ::testing::Test {
+void UseEnvironment(const char* lc_all, const char* lc_numeric, const char* lang) {
+  for (const auto& [name, value] :
+       {std::pair{"LC_ALL", lc_all}, {"LC_NUMERIC", lc_numeric}, {"LANG", lang}}) {
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+}
+
+class DecimalMarkTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    unsetenv("LC_ALL");
-    unsetenv("LC_NUMERIC");
-    unsetenv("LANG");
+    UseEnvironment(nullptr, nullptr, nullptr);
     SetDecimalMark('.');
-  }
-
-  static void UseEnvironment(const char* lc_all, const char* lc_numeric, const char* lang) {
-    for (const auto& [name, value] :
-         {std::pair{"LC_ALL", lc_all}, {"LC_NUMERIC", lc_numeric}, {"LANG", lang}}) {
-      if (value != nullptr) {
-        setenv(name, value, 1);
-      } else {
-        unsetenv(name);
-      }
-    }
   }
 };
 
-TEST_F(LoadDecimalMarkTest, GermanLocaleGivesComma) {
-  UseEnvironment("de_DE.UTF-8", nullptr, nullptr);
-  SetDecimalMark('.');
+// One row of the environment's precedence: the three variables (nullptr:
+// unset) and the mark they give.
+struct LocaleRow {
+  const char* name;
+  const char* lc_all;
+  const char* lc_numeric;
+  const char* lang;
+  char mark;
+};
+
+std::ostream& operator<<(std::ostream& out, const LocaleRow& row) { return out << row.name; }
+
+class LoadDecimalMarkTest : public DecimalMarkTest, public ::testing::WithParamInterface<LocaleRow> {};
+
+TEST_P(LoadDecimalMarkTest, FollowsTheEnvironment) {
+  const LocaleRow& row = GetParam();
+  UseEnvironment(row.lc_all, row.lc_numeric, row.lang);
+  // Start from the other mark, so that a load that changes nothing fails.
+  SetDecimalMark(row.mark == ',' ? '.' : ',');
   LoadDecimalMark();
-  EXPECT_EQ(DecimalMark(), ',');
+  EXPECT_EQ(DecimalMark(), row.mark);
 }
 
-TEST_F(LoadDecimalMarkTest, CLocaleGivesPoint) {
-  UseEnvironment("C", nullptr, nullptr);
-  SetDecimalMark(',');
-  LoadDecimalMark();
-  EXPECT_EQ(DecimalMark(), '.');
-}
+constexpr const char* kGerman = "de_DE.UTF-8";
 
-TEST_F(LoadDecimalMarkTest, FollowsTheEnvironmentsPrecedence) {
-  UseEnvironment(nullptr, "de_DE.UTF-8", "C");
-  LoadDecimalMark();
-  EXPECT_EQ(DecimalMark(), ',') << "LC_NUMERIC comes before LANG";
+INSTANTIATE_TEST_SUITE_P(
+    Precedence, LoadDecimalMarkTest,
+    ::testing::Values(LocaleRow{"LcAllGerman", kGerman, nullptr, nullptr, ','},
+                      LocaleRow{"LcAllC", "C", nullptr, nullptr, '.'},
+                      LocaleRow{"LcNumericBeforeLang", nullptr, kGerman, "C", ','},
+                      LocaleRow{"LangWhenNothingElse", nullptr, nullptr, kGerman, ','},
+                      LocaleRow{"LcAllFirst", "C", kGerman, kGerman, '.'},
+                      LocaleRow{"NothingSet", nullptr, nullptr, nullptr, '.'},
+                      LocaleRow{"UnknownLocale", "xx_NOWHERE.UTF-8", nullptr, nullptr, '.'},
+                      LocaleRow{"UnknownBeforeGerman", "xx_NOWHERE.UTF-8", kGerman, kGerman, '.'}),
+    [](const ::testing::TestParamInfo<LocaleRow>& info) { return std::string(info.param.name); });
 
-  UseEnvironment(nullptr, nullptr, "de_DE.UTF-8");
-  LoadDecimalMark();
-  EXPECT_EQ(DecimalMark(), ',') << "LANG when nothing else is set";
-
-  UseEnvironment("C", "de_DE.UTF-8", "de_DE.UTF-8");
-  LoadDecimalMark();
-  EXPECT_EQ(DecimalMark(), '.') << "LC_ALL comes first";
-}
-
-TEST_F(LoadDecimalMarkTest, UnknownLocaleGivesPoint) {
-  UseEnvironment("xx_NOWHERE.UTF-8", nullptr, nullptr);
-  SetDecimalMark(',');
-  LoadDecimalMark();
-  EXPECT_EQ(DecimalMark(), '.');
-}
-
-TEST_F(LoadDecimalMarkTest, LeavesTheProcessLocaleAlone) {
+TEST_F(DecimalMarkTest, LoadingLeavesTheProcessLocaleAlone) {
   std::setlocale(LC_ALL, "C");
-  UseEnvironment("de_DE.UTF-8", nullptr, nullptr);
+  UseEnvironment(kGerman, nullptr, nullptr);
   LoadDecimalMark();
   EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
   EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+}
+
+// Only a printable ASCII character is a mark: a byte of a UTF-8 sequence, a
+// control character or NUL would let texts that are not numbers read.
+TEST_F(DecimalMarkTest, OnlyPrintableAsciiIsAMark) {
+  struct Row {
+    char given;
+    char kept;
+  };
+  for (const Row row : {Row{',', ','}, Row{'.', '.'}, Row{' ', ' '}, Row{'~', '~'}, Row{'\'', '\''},
+                        Row{'\0', '.'}, Row{'\x01', '.'}, Row{'\x1F', '.'}, Row{'\n', '.'}, Row{'\x7F', '.'},
+                        Row{'\x80', '.'}, Row{'\xAB', '.'}, Row{'\xC2', '.'}, Row{'\xFF', '.'}}) {
+    SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(row.given)));
+    SetDecimalMark(row.kept == ',' ? '.' : ',');
+    SetDecimalMark(row.given);
+    EXPECT_EQ(DecimalMark(), row.kept);
+  }
 }
 
 }  // namespace
