@@ -1,6 +1,6 @@
 #include "windows/Quarnel2_0U.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -44,6 +44,17 @@ std::string FieldText(const TEdit& field) { return field.text().toUtf8().toStdSt
 
 void WriteField(TEdit& field, const std::string& text) { field.WriteText(QString::fromStdString(text)); }
 
+// The menu bar takes the desktop's menu colour, not the form's green, which
+// it would otherwise inherit from the window.
+void UseDesktopMenuColour(QMenuBar& menu_bar) {
+  const QPalette desktop = QApplication::palette(&menu_bar);
+  QPalette palette = menu_bar.palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Window, desktop.color(group, QPalette::Window));
+  }
+  menu_bar.setPalette(palette);
+}
+
 }  // namespace
 
 TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMain>()) {
@@ -54,7 +65,10 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
   auto* form_style = new TFormStyle;
   form_style->setParent(this);
   ui->MainMenu->setStyle(form_style);
+  ui->Panel1->setStyle(form_style);
   for (QGroupBox* box : findChildren<QGroupBox*>()) box->setStyle(form_style);
+  for (TEdit* field : findChildren<TEdit*>()) field->setStyle(form_style);
+  UseDesktopMenuColour(*ui->MainMenu);
   // The result field lies on the tooltip background of the colour scheme.
   QPalette result_palette = ui->DesignStressBox->palette();
   result_palette.setColor(QPalette::Base, result_palette.color(QPalette::ToolTipBase));
