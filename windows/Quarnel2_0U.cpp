@@ -10,6 +10,7 @@
 #include "core/core.h"
 #include "ui_Quarnel2_0U.h"
 #include "windows/AboutU.h"
+#include "windows/accessible_names.h"
 #include "windows/form_fonts.h"
 #include "windows/form_style.h"
 #include "windows/handler_guard.h"
@@ -69,6 +70,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
   for (QGroupBox* box : findChildren<QGroupBox*>()) box->setStyle(form_style);
   for (TEdit* field : findChildren<TEdit*>()) field->setStyle(form_style);
   UseDesktopMenuColour(*ui->MainMenu);
+  NameFieldsAfterTheirLabels(*this);
   // The result field lies on the tooltip background of the colour scheme.
   QPalette result_palette = ui->DesignStressBox->palette();
   result_palette.setColor(QPalette::Base, result_palette.color(QPalette::ToolTipBase));
