@@ -14,6 +14,7 @@
 #include "windows/form_fonts.h"
 #include "windows/form_style.h"
 #include "windows/handler_guard.h"
+#include "windows/screen_fit.h"
 
 namespace quarnel {
 
@@ -35,7 +36,8 @@ constexpr UnitConversion kFarToCel{&Ui::TMain::FarBox, &Ui::TMain::CelBox, UnitD
 constexpr UnitConversion kNewtonToKsi{&Ui::TMain::NewtonBox, &Ui::TMain::KsiBox, UnitDirection::NewtonToKsi};
 constexpr UnitConversion kKsiToNewton{&Ui::TMain::KsiBox, &Ui::TMain::NewtonBox, UnitDirection::KsiToNewton};
 
-// The window's outer top-left corner as designed, in screen pixels.
+// The window's outer top-left corner as designed, in device-independent
+// pixels; moved in where the window would not lie wholly on the screen.
 constexpr QPoint kDesignedPosition{260, 196};
 
 // The core takes field texts as 8-bit strings. UTF-8 carries any typed text
@@ -78,7 +80,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
   // The form gives the client area below the menu bar; the menu bar's height
   // depends on the style and font.
   resize(width(), height() + ui->MainMenu->sizeHint().height());
-  move(kDesignedPosition);
+  PlaceOnScreen(*this, kDesignedPosition);
 
   connect(ui->Exit1, &QAction::triggered, this, Guarded(this, &TMain::Exit1Click));
   connect(ui->CelBox, &TEdit::KeyUp, this, Guarded(this, &TMain::CelBoxKeyUp));
@@ -131,8 +133,10 @@ void TMain::Button1Click() {
 void TMain::About1Click() {
   // Showing a window that is already shown changes nothing: it is neither
   // raised nor activated, even when it lies behind this one.
-  if (AboutForm->isVisible()) return;
-  AboutForm->show();
+  if (AboutForm->isVisible() && !AboutForm->isMinimized()) return;
+  // Some window managers offer to minimise it although it asks for a close
+  // box only: "About" then brings it back.
+  AboutForm->showNormal();
   AboutForm->raise();
   AboutForm->activateWindow();
 }
