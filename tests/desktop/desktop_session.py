@@ -2,8 +2,11 @@
 process, and reading its windows over the accessibility bus (AT-SPI)."""
 
 import os
+import select
 import signal
 import subprocess
+import sys
+import tempfile
 import time
 
 import pyatspi
@@ -34,13 +37,21 @@ def expect(condition, message):
 
 class Program:
     """The built calculator in a process group of its own, so that stopping it
-    also stops anything it started."""
+    also stops anything it started. Its standard output is a pipe to read
+    reports from; what it writes to standard error is kept for a failure."""
 
     def __init__(self, path, environment):
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8", LANG="C.UTF-8",
                    QT_QPA_PLATFORMTHEME="", **environment)
-        self.process = subprocess.Popen([path], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        text=True, start_new_session=True)
+        self.errors = tempfile.TemporaryFile(mode="w+")
+        self.process = subprocess.Popen([path], env=env, stdout=subprocess.PIPE, stderr=self.errors, text=True,
+                                        start_new_session=True)
+
+    def read_line(self, timeout=10.0):
+        ready, _, _ = select.select([self.process.stdout], [], [], timeout)
+        if not ready:
+            raise CheckFailed(f"the program reported nothing within {timeout:g} s")
+        return self.process.stdout.readline().strip()
 
     def exit_status(self, timeout=5.0):
         try:
@@ -53,11 +64,17 @@ class Program:
             os.killpg(self.process.pid, signal.SIGKILL)
         self.process.wait()
 
+    def error_output(self):
+        self.errors.seek(0)
+        return self.errors.read()
+
     def __enter__(self):
         return self
 
-    def __exit__(self, *_):
+    def __exit__(self, failure_type, *_):
         self.stop()
+        if failure_type is not None:
+            print(self.error_output(), end="", file=sys.stderr)
 
 
 class Accessibility:

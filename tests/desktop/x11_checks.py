@@ -283,24 +283,32 @@ AT_96_DPI = [check_error_box_stays_closed]
 
 
 def run_checks(program_path, scenario, environment, checks):
-    failures = 0
+    """Runs `checks` in order in one start of the program; returns the number
+    of failures, 0 or 1, since a failed check leaves the program in a state
+    the next does not expect."""
     with Program(program_path, environment) as program:
-        calc = Calculator(program)
-        for check in checks:
-            expected = EXPECTED_FAILURES.get(check.__name__)
-            try:
-                check(calc, scenario)
-            except CheckFailed as failure:
-                if expected and expected in str(failure):
-                    print(f"XFAIL {scenario}: {check.__name__}: {failure}")
-                    return failures
-                print(f"FAIL  {scenario}: {check.__name__}: {failure}")
-                return failures + 1
-            if expected:
-                print(f"XPASS {scenario}: {check.__name__} passes now; drop its expected failure")
-                return failures + 1
-            print(f"ok    {scenario}: {check.__name__}")
-    return failures
+        name = "start"
+        try:
+            calc = Calculator(program)
+            for check in checks:
+                name = check.__name__
+                expected = EXPECTED_FAILURES.get(name)
+                try:
+                    check(calc, scenario)
+                except CheckFailed as failure:
+                    if not (expected and expected in str(failure)):
+                        raise
+                    print(f"XFAIL {scenario}: {name}: {failure}")
+                    return 0
+                if expected:
+                    print(f"XPASS {scenario}: {name} passes now; drop its expected failure")
+                    return 1
+                print(f"ok    {scenario}: {name}")
+        except CheckFailed as failure:
+            print(f"FAIL  {scenario}: {name}: {failure}")
+            print(program.error_output(), end="", file=sys.stderr)
+            return 1
+    return 0
 
 
 def main():
