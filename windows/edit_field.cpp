@@ -116,8 +116,7 @@ void TEdit::ShowWholeTextTip(QHelpEvent& event) {
 }
 
 void TEdit::ShowCopyMenu(const QContextMenuEvent& event) {
-  // A child of the window, not of the field: a disabled field's children
-  // are disabled too.
+  // A child of the window rather than of the field, which is disabled.
   auto* menu = new QMenu(window());
   menu->setAttribute(Qt::WA_DeleteOnClose);
   QAction* copy = menu->addAction(QStringLiteral("&Copy"));
