@@ -44,14 +44,24 @@ class Program:
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8", LANG="C.UTF-8",
                    QT_QPA_PLATFORMTHEME="", **environment)
         self.errors = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen([path], env=env, stdout=subprocess.PIPE, stderr=self.errors, text=True,
+        self.process = subprocess.Popen([path], env=env, stdout=subprocess.PIPE, stderr=self.errors,
                                         start_new_session=True)
+        self.pending = ""
 
     def read_line(self, timeout=10.0):
-        ready, _, _ = select.select([self.process.stdout], [], [], timeout)
-        if not ready:
-            raise CheckFailed(f"the program reported nothing within {timeout:g} s")
-        return self.process.stdout.readline().strip()
+        # Reads the pipe unbuffered: a buffered reader could take the next
+        # lines too, and select() would not see them.
+        deadline = time.monotonic() + timeout
+        while "\n" not in self.pending:
+            ready, _, _ = select.select([self.process.stdout], [], [], max(0, deadline - time.monotonic()))
+            if not ready:
+                raise CheckFailed(f"the program reported nothing within {timeout:g} s")
+            chunk = os.read(self.process.stdout.fileno(), 4096)
+            if not chunk:
+                raise CheckFailed("the program closed its output")
+            self.pending += chunk.decode()
+        line, self.pending = self.pending.split("\n", 1)
+        return line
 
     def exit_status(self, timeout=5.0):
         try:
