@@ -139,6 +139,5 @@ class Accessibility:
     @staticmethod
     def press(accessible):
         actions = accessible.queryAction()
-        names = [actions.getName(i) for i in range(actions.nActions)]
-        expect(names, f"{accessible.name!r} offers no action")
+        expect(actions.nActions > 0, f"{accessible.name!r} offers no action")
         actions.doAction(0)

@@ -88,13 +88,15 @@ def inside(rect, area):
 
 
 def screen_pixels(x, y, width, height):
-    dump = run("import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-depth", "8", "txt:-")
+    dump = run("import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-depth", "8",
+               "txt:-")
     return [tuple(map(int, match)) for match in re.findall(r"^\d+,\d+: \((\d+),(\d+),(\d+)", dump, re.M)]
 
 
 def contrast(first, second):
     def luminance(colour):
-        linear = [c / 255 / 12.92 if c / 255 <= 0.04045 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in colour]
+        encoded = [channel / 255 for channel in colour]
+        linear = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in encoded]
         return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
 
     a, b = sorted((luminance(first), luminance(second)))
@@ -137,7 +139,7 @@ class Calculator:
         xdotool("key", "--delay", 60, *keys)
 
 
-def check_on_screen(calc, scenario):
+def check_on_screen(calc):
     frame = frame_rect(calc.main)
     expect(inside(frame, SCREEN), f"the main window's frame {frame} leaves the screen")
     if calc.scale == 1:
@@ -146,7 +148,7 @@ def check_on_screen(calc, scenario):
     expect(inside((x, y, width, height), SCREEN), "Calculate is off the screen")
 
 
-def check_names(calc, scenario):
+def check_names(calc):
     names = calc.a11y.field_names()
     expect(names == FIELD_NAMES, f"fields named {names}")
     result = calc.a11y.field("Design Values, Stress")
@@ -156,12 +158,12 @@ def check_names(calc, scenario):
         calc.a11y.find(role, name)
 
 
-def check_conversion(calc, scenario):
+def check_conversion(calc):
     calc.type_into("Bar", "1")
     wait_for(lambda: calc.a11y.field_text("Pressure, psi") == "14.5038", "14.5038 in psi")
 
 
-def check_tab_drift(calc, scenario):
+def check_tab_drift(calc):
     calc.type_into("CelBox", "1")
     wait_for(lambda: calc.a11y.field_text("Temperature, °F") == "33.79999", "33.79999 in °F")
     calc.key("Tab")
@@ -176,7 +178,7 @@ def calculate(calc):
     wait_for(lambda: calc.a11y.field_text("Design Values, Stress") == DESIGN_STRESS, "the design stress")
 
 
-def check_result_reads(calc, scenario):
+def check_result_reads(calc):
     calculate(calc)
     x, y, width, height = calc.rect("DesignStressBox")
     inset = round(3 * calc.scale)
@@ -187,7 +189,7 @@ def check_result_reads(calc, scenario):
     print(f"     result text contrast {ratio:.2f}:1 on {background}")
 
 
-def check_result_tooltip(calc, scenario):
+def check_result_tooltip(calc):
     calc.activate()
     xdotool("mousemove", *calc.point("DesignStressBox"))
     xdotool("mousemove_relative", 1, 0)
@@ -204,17 +206,18 @@ def popup_menus():
             "TOOLTIP" not in xprop(w, "_NET_WM_WINDOW_TYPE")}
 
 
-def check_result_copy(calc, scenario):
+def check_result_copy(calc):
     calc.click("DesignStressBox", button=3)
     wait_for(popup_menus, "the result field's context menu")
     calc.key("c")  # "&Copy"
     wait_for(lambda: not popup_menus(), "the context menu closed")
     calc.type_into("LowTempBox", "")
     calc.key("ctrl+v")
-    wait_for(lambda: calc.a11y.field_text("Lower Values, Temp") == DESIGN_STRESS, "the copied design stress pasted")
+    wait_for(lambda: calc.a11y.field_text("Lower Values, Temp") == DESIGN_STRESS,
+             "the copied design stress pasted")
 
 
-def check_about(calc, scenario):
+def check_about(calc):
     calc.activate()
     calc.key("alt+a")
     about = window("^AboutForm$")
@@ -225,7 +228,8 @@ def check_about(calc, scenario):
     allowed = xprop(about, "_NET_WM_ALLOWED_ACTIONS")
     for action in ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"):
         expect(action not in allowed, f"the window manager allows {action}")
-    flags, functions, decorations = (int(v, 16) for v in re.findall(r"0x[0-9a-f]+", xprop(about, "_MOTIF_WM_HINTS"))[:3])
+    motif = re.findall(r"0x[0-9a-f]+", xprop(about, "_MOTIF_WM_HINTS"))
+    flags, functions, decorations = (int(value, 16) for value in motif[:3])
     expect(flags & 3 == 3 and functions & 0x18 == 0 and decorations & 0x60 == 0,
            "the window asks for a minimise or maximise box")
     expect("not found" in xprop(about, "WM_TRANSIENT_FOR"), "the About window is transient for another")
@@ -249,17 +253,18 @@ def check_about(calc, scenario):
     calc.activate()
     calc.key("alt+a")
     wait_for(lambda: "IsViewable" in run("xwininfo", "-id", about), "the About window shown again")
-    wait_for(lambda: "_NET_WM_STATE_HIDDEN" not in xprop(about, "_NET_WM_STATE"), "the About window not hidden")
+    wait_for(lambda: "_NET_WM_STATE_HIDDEN" not in xprop(about, "_NET_WM_STATE"),
+             "the About window not hidden")
 
 
-def check_exit(calc, scenario):
+def check_exit(calc):
     calc.activate()
     calc.key("alt+e")
     status = calc.program.exit_status()
     expect(status == 0, f"Alt+E ended the program with status {status}")
 
 
-def check_error_box_stays_closed(calc, scenario):
+def check_error_box_stays_closed(calc):
     calc.type_into("Bar", "a")
     box = window("^Quarnel2_0$")
     calc.key("Return")
@@ -294,7 +299,7 @@ def run_checks(program_path, scenario, environment, checks):
                 name = check.__name__
                 expected = EXPECTED_FAILURES.get(name)
                 try:
-                    check(calc, scenario)
+                    check(calc)
                 except CheckFailed as failure:
                     if not (expected and expected in str(failure)):
                         raise
