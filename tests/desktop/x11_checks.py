@@ -267,6 +267,8 @@ def check_exit(calc):
 def check_error_box_stays_closed(calc):
     calc.type_into("Bar", "a")
     box = window("^Quarnel2_0$")
+    frame = frame_rect(box)
+    expect(inside(frame, SCREEN), f"the error box's frame {frame} leaves the screen")
     calc.key("Return")
     wait_for(lambda: box not in visible_windows("^Quarnel2_0$"), "the error box closed")
     time.sleep(0.5)
@@ -284,7 +286,7 @@ EVERY_SCALE = [check_on_screen, check_names, check_conversion, check_tab_drift, 
 # Known to fail until the error box ignores the key release of the key that
 # closed it; a pass is reported so the mark can go.
 EXPECTED_FAILURES = {"check_error_box_stays_closed": "the error box came back"}
-AT_96_DPI = [check_error_box_stays_closed]
+ERROR_BOX = [check_error_box_stays_closed]
 
 
 def run_checks(program_path, scenario, environment, checks):
@@ -324,8 +326,7 @@ def main():
             subprocess.run(["xrdb", "-merge"], input=resources, text=True, check=True)
         try:
             failures += run_checks(program_path, scenario, environment, EVERY_SCALE)
-            if not environment and not resources:
-                failures += run_checks(program_path, scenario, environment, AT_96_DPI)
+            failures += run_checks(program_path, scenario, environment, ERROR_BOX)
         finally:
             if resources:
                 run("xrdb", "-remove")
