@@ -1,6 +1,6 @@
 #include "windows/Quarnel2_0U.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -10,9 +10,11 @@
 #include "core/core.h"
 #include "ui_Quarnel2_0U.h"
 #include "windows/AboutU.h"
+#include "windows/accessible_names.h"
 #include "windows/form_fonts.h"
 #include "windows/form_style.h"
 #include "windows/handler_guard.h"
+#include "windows/screen_fit.h"
 
 namespace quarnel {
 
@@ -34,7 +36,8 @@ constexpr UnitConversion kFarToCel{&Ui::TMain::FarBox, &Ui::TMain::CelBox, UnitD
 constexpr UnitConversion kNewtonToKsi{&Ui::TMain::NewtonBox, &Ui::TMain::KsiBox, UnitDirection::NewtonToKsi};
 constexpr UnitConversion kKsiToNewton{&Ui::TMain::KsiBox, &Ui::TMain::NewtonBox, UnitDirection::KsiToNewton};
 
-// The window's outer top-left corner as designed, in screen pixels.
+// The window's outer top-left corner as designed, in device-independent
+// pixels; moved in where the window would not lie wholly on the screen.
 constexpr QPoint kDesignedPosition{260, 196};
 
 // The core takes field texts as 8-bit strings. UTF-8 carries any typed text
@@ -43,6 +46,17 @@ constexpr QPoint kDesignedPosition{260, 196};
 std::string FieldText(const TEdit& field) { return field.text().toUtf8().toStdString(); }
 
 void WriteField(TEdit& field, const std::string& text) { field.WriteText(QString::fromStdString(text)); }
+
+// The menu bar takes the desktop's menu colour, not the form's green, which
+// it would otherwise inherit from the window.
+void UseDesktopMenuColour(QMenuBar& menu_bar) {
+  const QPalette desktop = QApplication::palette(&menu_bar);
+  QPalette palette = menu_bar.palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Window, desktop.color(group, QPalette::Window));
+  }
+  menu_bar.setPalette(palette);
+}
 
 }  // namespace
 
@@ -54,7 +68,11 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
   auto* form_style = new TFormStyle;
   form_style->setParent(this);
   ui->MainMenu->setStyle(form_style);
+  ui->Panel1->setStyle(form_style);
   for (QGroupBox* box : findChildren<QGroupBox*>()) box->setStyle(form_style);
+  for (TEdit* field : findChildren<TEdit*>()) field->setStyle(form_style);
+  UseDesktopMenuColour(*ui->MainMenu);
+  NameFieldsAfterTheirLabels(*this);
   // The result field lies on the tooltip background of the colour scheme.
   QPalette result_palette = ui->DesignStressBox->palette();
   result_palette.setColor(QPalette::Base, result_palette.color(QPalette::ToolTipBase));
@@ -62,7 +80,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
   // The form gives the client area below the menu bar; the menu bar's height
   // depends on the style and font.
   resize(width(), height() + ui->MainMenu->sizeHint().height());
-  move(kDesignedPosition);
+  PlaceOnScreen(*this, kDesignedPosition);
 
   connect(ui->Exit1, &QAction::triggered, this, Guarded(this, &TMain::Exit1Click));
   connect(ui->CelBox, &TEdit::KeyUp, this, Guarded(this, &TMain::CelBoxKeyUp));
@@ -115,8 +133,10 @@ void TMain::Button1Click() {
 void TMain::About1Click() {
   // Showing a window that is already shown changes nothing: it is neither
   // raised nor activated, even when it lies behind this one.
-  if (AboutForm->isVisible()) return;
-  AboutForm->show();
+  if (AboutForm->isVisible() && !AboutForm->isMinimized()) return;
+  // Some window managers offer to minimise it although it asks for a close
+  // box only: "About" then brings it back.
+  AboutForm->showNormal();
   AboutForm->raise();
   AboutForm->activateWindow();
 }

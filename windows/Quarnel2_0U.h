@@ -35,7 +35,7 @@ class TMain : public QMainWindow {
   void KsiBoxKeyUp();
   // "Calculate": the design stress from the five interpolation inputs.
   void Button1Click();
-  // "About": shows the About window when it is hidden.
+  // "About": shows the About window when it is hidden or minimised.
   void About1Click();
 
   void ConvertUnitField(const UnitConversion& conversion);

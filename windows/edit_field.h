@@ -1,11 +1,13 @@
 // The single-line edit field of the calculator's forms: every field the user
-// types into is a TEdit.
+// types into is a TEdit, and so is the disabled result field.
 #pragma once
 
 #include <QLineEdit>
 #include <QString>
 #include <QValidator>
 
+class QContextMenuEvent;
+class QHelpEvent;
 class QKeyEvent;
 
 namespace quarnel {
@@ -29,6 +31,13 @@ class TypingLimit : public QValidator {
   QString before_;
 };
 
+// Besides what QLineEdit does, a TEdit
+//  - shows its whole text in a tooltip while the pointer rests on it, when
+//    the text is wider than the field shows;
+//  - keeps its text readable while disabled: at kReadableContrast at least
+//    against its disabled background, greyed no more than that allows;
+//  - while disabled, offers "Copy" of its whole text in a context menu, since
+//    it takes no focus and no selection then.
 class TEdit : public QLineEdit {
   Q_OBJECT
   // The most characters the user may type or paste; 0 for no limit.
@@ -45,6 +54,9 @@ class TEdit : public QLineEdit {
   // shows the text from its start.
   void WriteText(const QString& text);
 
+  // Whether the whole text fits in the space the field shows it in.
+  bool ShowsWholeText() const;
+
  signals:
   // A key was released while the field held the focus, whatever the key
   // (Tab, Shift, Ctrl, Alt, arrows included); once per physical release, so
@@ -52,9 +64,16 @@ class TEdit : public QLineEdit {
   void KeyUp();
 
  protected:
+  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
+  void ShowWholeTextTip(QHelpEvent& event);
+  void ShowCopyMenu(const QContextMenuEvent& event);
+  void CopyWholeText();
+  void KeepDisabledTextReadable();
+
   TypingLimit* typing_limit_ = nullptr;
 };
 

@@ -2,17 +2,111 @@
 
 #include <qdrawutil.h>
 
+#include <QFrame>
+#include <QLineEdit>
+#include <QPainter>
 #include <QStyleOption>
 
 namespace quarnel {
 
+namespace {
+
+// The width of an edit field's sunken border and of a group box's etched frame.
+constexpr int kFieldBorderWidth = 2;
+constexpr int kEtchedFrameWidth = 2;
+
+bool IsBorderedPanel(const QStyleOption& option) {
+  const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option);
+  return frame != nullptr && frame->frameShape == QFrame::Panel && frame->lineWidth == 2 &&
+         (frame->state & QStyle::State_Raised);
+}
+
+}  // namespace
+
 void TFormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
-  if (element == PE_FrameGroupBox) {
-    qDrawShadeRect(painter, option->rect, option->palette, /*sunken=*/true);
+  switch (element) {
+    case PE_FrameGroupBox:
+      qDrawShadeRect(painter, option->rect, option->palette, /*sunken=*/true);
+      return;
+    case PE_PanelLineEdit: {
+      painter->fillRect(option->rect, option->palette.base());
+      const auto* field = qstyleoption_cast<const QStyleOptionFrame*>(option);
+      if (field != nullptr && field->lineWidth > 0) drawPrimitive(PE_FrameLineEdit, option, painter, widget);
+      return;
+    }
+    case PE_FrameLineEdit:
+      qDrawWinPanel(painter, option->rect, option->palette, /*sunken=*/true);
+      return;
+    default:
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+}
+
+void TFormStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
+  if (element == CE_ShapedFrame && IsBorderedPanel(*option)) {
+    qDrawPlainRect(painter, option->rect, option->palette.color(QPalette::WindowText), 1);
+    qDrawShadePanel(painter, option->rect.adjusted(1, 1, -1, -1), option->palette, /*sunken=*/false, 1);
     return;
   }
-  QProxyStyle::drawPrimitive(element, option, painter, widget);
+  QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void TFormStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                    QPainter* painter, const QWidget* widget) const {
+  const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+  if (control != CC_GroupBox || box == nullptr) {
+    return QProxyStyle::drawComplexControl(control, option, painter, widget);
+  }
+  const QRect caption = subControlRect(CC_GroupBox, box, SC_GroupBoxLabel, widget);
+  if (box->subControls & SC_GroupBoxFrame) {
+    QStyleOptionFrame frame;
+    frame.QStyleOption::operator=(*box);
+    frame.features = box->features;
+    frame.lineWidth = box->lineWidth;
+    frame.midLineWidth = box->midLineWidth;
+    frame.rect = subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget);
+    painter->save();
+    QRegion outside_caption(box->rect);
+    if (!box->text.isEmpty()) outside_caption -= caption.adjusted(-kCaptionGap, 0, kCaptionGap, 0);
+    painter->setClipRegion(outside_caption);
+    drawPrimitive(PE_FrameGroupBox, &frame, painter, widget);
+    painter->restore();
+  }
+  if ((box->subControls & SC_GroupBoxLabel) && !box->text.isEmpty()) {
+    drawItemText(painter, caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, box->palette,
+                 box->state & State_Enabled, box->text, QPalette::WindowText);
+  }
+}
+
+QRect TFormStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                                 const QWidget* widget) const {
+  const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+  if (control != CC_GroupBox || box == nullptr) {
+    return QProxyStyle::subControlRect(control, option, part, widget);
+  }
+  const int caption_height = box->fontMetrics.height();
+  // The frame's top edge runs through the middle of the caption.
+  const int frame_top = caption_height / 2;
+  switch (part) {
+    case SC_GroupBoxFrame:
+      return box->rect.adjusted(0, frame_top, 0, 0);
+    case SC_GroupBoxLabel:
+      return QRect(box->rect.left() + kCaptionIndent, box->rect.top(),
+                   box->fontMetrics.horizontalAdvance(box->text), caption_height);
+    case SC_GroupBoxContents:
+      return box->rect.adjusted(kEtchedFrameWidth, caption_height, -kEtchedFrameWidth, -kEtchedFrameWidth);
+    default:
+      return QProxyStyle::subControlRect(control, option, part, widget);
+  }
+}
+
+int TFormStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+  if (metric == PM_DefaultFrameWidth && qobject_cast<const QLineEdit*>(widget) != nullptr) {
+    return kFieldBorderWidth;
+  }
+  return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 int TFormStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

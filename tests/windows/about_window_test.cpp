@@ -46,6 +46,19 @@ class AboutWindowTest : public WindowsTest {
     QVERIFY(about.isVisible());
   }
 
+  // Some window managers offer to minimise it; "About" brings it back.
+  void AboutBringsItBackFromMinimised() {
+    TriggerAbout();
+    TAboutForm& about = windows().about();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    about.showMinimized();
+    QTRY_VERIFY(about.isMinimized());
+    TriggerAbout();
+    QTRY_COMPARE(about.windowState(), Qt::WindowNoState);
+    QVERIFY(about.isVisible());
+    QCOMPARE(about.pos(), QPoint(286, 245));
+  }
+
   void ClosingHidesItAndAboutBringsItBackWhereItWas() {
     TriggerAbout();
     TAboutForm& about = windows().about();

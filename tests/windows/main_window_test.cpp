@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "window_fixture.h"
+#include "windows/form_style.h"
 
 namespace quarnel::test {
 
@@ -124,6 +125,94 @@ class MainWindowTest : public WindowsTest {
     // Drawn: the inside of a group box, below its fields, shows the box green.
     const QImage pressure = windows().Find<QWidget>("Pressure").grab().toImage();
     QCOMPARE(pressure.pixelColor(100, 95), box_green);
+  }
+
+  // Drawn: each caption stands on its box's top edge, indented, with the
+  // frame line broken behind it; nothing of it touches the left frame line.
+  void GroupBoxCaptionsStandOnTheFrame_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Pressure", "Temperature", "Stress", "GroupBox1"}) QTest::newRow(name) << name;
+  }
+  void GroupBoxCaptionsStandOnTheFrame() {
+    QFETCH(QString, name);
+    auto& box = windows().Find<QGroupBox>(qPrintable(name));
+    const QImage image = box.grab().toImage();
+    const QFontMetrics metrics(box.font());
+    const int frame_top = metrics.height() / 2;
+    const int caption_end = TFormStyle::kCaptionIndent + metrics.horizontalAdvance(box.title());
+    const QColor box_green = box.palette().color(QPalette::Window);
+    const QColor line = image.pixelColor(box.width() - 4, frame_top);
+    QVERIFY(line != box_green);
+    QCOMPARE(image.pixelColor(0, frame_top - 2), box_green);  // above the frame
+    QCOMPARE(image.pixelColor(0, frame_top + 4), line);       // the left line
+    for (int x = TFormStyle::kCaptionIndent - TFormStyle::kCaptionGap; x < caption_end; ++x) {
+      QVERIFY2(image.pixelColor(x, frame_top) != line, qPrintable(QString("line at x %1").arg(x)));
+    }
+    QCOMPARE(image.pixelColor(caption_end + TFormStyle::kCaptionGap + 1, frame_top), line);
+    const QColor ink = box.palette().color(QPalette::WindowText);
+    const int first_letter_end = TFormStyle::kCaptionIndent + metrics.horizontalAdvance(box.title().front());
+    bool inked = false;
+    for (int y = 0; y < metrics.height(); ++y) {
+      for (int x = 0; x < TFormStyle::kCaptionIndent - TFormStyle::kCaptionGap; ++x)
+        QVERIFY2(image.pixelColor(x, y) != ink, qPrintable(QString("caption ink at %1,%2").arg(x).arg(y)));
+      for (int x = TFormStyle::kCaptionIndent; x < first_letter_end; ++x)
+        inked = inked || image.pixelColor(x, y) == ink;
+    }
+    QVERIFY(inked);  // the caption's first letter is drawn at the indent
+  }
+
+  // Drawn: every edit field sunken, two pixels dark above and left and light
+  // below and right, in two tones; the result field too.
+  void EditFieldsHaveASunkenBorder_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Bar", "KsiBox", "LowTempBox", "DesignTempBox", "DesignStressBox"})
+      QTest::newRow(name) << name;
+  }
+  void EditFieldsHaveASunkenBorder() {
+    QFETCH(QString, name);
+    TEdit& field = windows().Find(qPrintable(name));
+    const QImage image = field.grab().toImage();
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    for (int ring : {0, 1}) {
+      const QColor above = image.pixelColor(right / 2, ring);
+      const QColor left = image.pixelColor(ring, bottom / 2);
+      const QColor below = image.pixelColor(right / 2, bottom - ring);
+      const QColor right_side = image.pixelColor(right - ring, bottom / 2);
+      QCOMPARE(above, left);
+      QCOMPARE(below, right_side);
+      QVERIFY2(above.lightness() < below.lightness(), qPrintable(QString("ring %1").arg(ring)));
+    }
+    QVERIFY(image.pixelColor(right / 2, 0) != image.pixelColor(right / 2, 1));
+    QCOMPARE(
+        image.pixelColor(right / 2, 2),
+        field.palette().color(field.isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base));
+  }
+
+  // Drawn: the panel behind the boxes has a single-line border in the text
+  // colour around a raised bevel one pixel wide.
+  void PanelHasABorderAroundARaisedBevel() {
+    QWidget& panel = windows().Find<QWidget>("Panel1");
+    const QImage image = panel.grab().toImage();
+    const QPalette& palette = panel.palette();
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    for (const QPoint& edge : {QPoint(0, 0), QPoint(right, bottom), QPoint(200, 0), QPoint(0, 200)})
+      QCOMPARE(image.pixelColor(edge), palette.color(QPalette::WindowText));
+    QCOMPARE(image.pixelColor(200, 1), palette.color(QPalette::Light));
+    QCOMPARE(image.pixelColor(1, 200), palette.color(QPalette::Light));
+    // The palette derives Dark in another colour model: compare the values.
+    QCOMPARE(image.pixel(200, bottom - 1), palette.color(QPalette::Dark).rgb());
+    QCOMPARE(image.pixel(right - 1, 200), palette.color(QPalette::Dark).rgb());
+    QCOMPARE(image.pixelColor(200, 2), palette.color(QPalette::Window));
+  }
+
+  void MenuBarHasTheDesktopMenuColour() {
+    auto& menu_bar = windows().Find<QMenuBar>("MainMenu");
+    const QImage image = menu_bar.grab().toImage();
+    const QColor desktop = QApplication::palette(&menu_bar).color(QPalette::Window);
+    QVERIFY(desktop != windows().main().palette().color(QPalette::Window));
+    QCOMPARE(image.pixelColor(image.width() - 10, image.height() / 2), desktop);
   }
 
   void TabCycleRunsInDesignedOrder() {

@@ -1,0 +1,143 @@
+"""What the desktop checks share: waiting, the program under test as a child
+process, and reading its windows over the accessibility bus (AT-SPI)."""
+
+import os
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+APPLICATION_NAME = "Quarnel2_0"
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def wait_for(condition, what, timeout=5.0):
+    """Polls `condition` until it returns a true value, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise CheckFailed(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(0.05)
+
+
+def expect(condition, message):
+    if not condition:
+        raise CheckFailed(message)
+
+
+class Program:
+    """The built calculator in a process group of its own, so that stopping it
+    also stops anything it started. Its standard output is a pipe to read
+    reports from; what it writes to standard error is kept for a failure."""
+
+    def __init__(self, path, environment):
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8", LANG="C.UTF-8",
+                   QT_QPA_PLATFORMTHEME="", **environment)
+        self.errors = tempfile.TemporaryFile(mode="w+")
+        self.process = subprocess.Popen([path], env=env, stdout=subprocess.PIPE, stderr=self.errors,
+                                        start_new_session=True)
+        self.pending = ""
+
+    def read_line(self, timeout=10.0):
+        # Reads the pipe unbuffered: a buffered reader could take the next
+        # lines too, and select() would not see them.
+        deadline = time.monotonic() + timeout
+        while "\n" not in self.pending:
+            ready, _, _ = select.select([self.process.stdout], [], [], max(0, deadline - time.monotonic()))
+            if not ready:
+                raise CheckFailed(f"the program reported nothing within {timeout:g} s")
+            chunk = os.read(self.process.stdout.fileno(), 4096)
+            if not chunk:
+                raise CheckFailed("the program closed its output")
+            self.pending += chunk.decode()
+        line, self.pending = self.pending.split("\n", 1)
+        return line
+
+    def exit_status(self, timeout=5.0):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed(f"the program did not end within {timeout:g} s") from None
+
+    def stop(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        self.process.wait()
+
+    def error_output(self):
+        self.errors.seek(0)
+        return self.errors.read()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, failure_type, *_):
+        self.stop()
+        if failure_type is not None:
+            print(self.error_output(), end="", file=sys.stderr)
+
+
+class Accessibility:
+    """The program's accessible objects, found by role and name as a screen
+    reader finds them."""
+
+    def __init__(self, program):
+        self.pid = program.process.pid
+        self.application = wait_for(self._find_application, "the program on the accessibility bus", 10)
+
+    def _find_application(self):
+        for application in pyatspi.Registry.getDesktop(0):
+            try:
+                if application is not None and application.get_process_id() == self.pid:
+                    return application
+            except Exception:  # an application that went away meanwhile
+                continue
+        return None
+
+    def all(self, role=None):
+        found = []
+
+        def walk(node):
+            for child in node:
+                if child is None:
+                    continue
+                if role is None or child.getRole() == role:
+                    found.append(child)
+                walk(child)
+
+        walk(self.application)
+        return found
+
+    def find(self, role, name, timeout=5.0):
+        return wait_for(lambda: next((a for a in self.all(role) if a.name == name), None),
+                        f"an accessible {role} named {name!r}", timeout)
+
+    def field(self, name):
+        return self.find(pyatspi.ROLE_TEXT, name)
+
+    @staticmethod
+    def text(accessible):
+        text = accessible.queryText()
+        return text.getText(0, text.characterCount)
+
+    def field_text(self, name):
+        return self.text(self.field(name))
+
+    def field_names(self):
+        return sorted(a.name for a in self.all(pyatspi.ROLE_TEXT))
+
+    @staticmethod
+    def press(accessible):
+        actions = accessible.queryAction()
+        expect(actions.nActions > 0, f"{accessible.name!r} offers no action")
+        actions.doAction(0)

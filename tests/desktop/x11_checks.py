@@ -1,0 +1,325 @@
+"""The built calculator on an X server with a window manager, driven as a user
+drives it: pointer and keys through xdotool (XTEST), window-manager state
+through xprop and xwininfo, field texts over the accessibility bus.
+
+    x11_checks.py PROGRAM
+
+Runs at 96 dots per inch, with QT_SCALE_FACTOR=2 and with Xft.dpi 192 on the
+1280 x 1024 display in $DISPLAY; prints one line a check and exits non-zero
+when any failed."""
+
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+from desktop_session import Accessibility, CheckFailed, Program, expect, wait_for
+
+SCREEN = (0, 0, 1280, 1024)
+FORM_HEIGHT = 319  # the main window's client area below its menu bar
+FORM_WIDTH = 451
+
+# Top-left corner and size of the components the checks touch, in the
+# form's pixels from the top-left of the area below the menu bar.
+LAYOUT = {
+    "Bar": (52, 40, 77, 24),
+    "CelBox": (180, 40, 77, 24),
+    "LowTempBox": (76, 188, 57, 24),
+    "LowStressBox": (76, 220, 57, 24),
+    "HighTempBox": (216, 188, 57, 24),
+    "HighStressBox": (216, 220, 57, 24),
+    "DesignTempBox": (356, 188, 57, 24),
+    "DesignStressBox": (356, 220, 57, 24),
+    "Button1": (344, 260, 75, 25),
+}
+
+FIELD_NAMES = sorted([
+    "Pressure, Bar", "Pressure, psi", "Temperature, °C", "Temperature, °F", "Stress, N/mm²", "Stress, ksi",
+    "Lower Values, Temp", "Lower Values, Stress", "Upper Values, Temp", "Upper Values, Stress",
+    "Design Values, Temp", "Design Values, Stress",
+])
+
+DESIGN_STRESS = "114.212497711182"
+
+
+def run(*command, check=True):
+    return subprocess.run([str(part) for part in command], check=check, capture_output=True, text=True,
+                          timeout=15).stdout
+
+
+def xdotool(*arguments):
+    return run("xdotool", *arguments)
+
+
+def visible_windows(title_pattern):
+    return run("xdotool", "search", "--onlyvisible", "--name", title_pattern, check=False).split()
+
+
+def window(title_pattern, timeout=5.0):
+    return wait_for(lambda: (visible_windows(title_pattern) or [None])[0], f"a window titled {title_pattern}",
+                    timeout)
+
+
+def xprop(window_id, name):
+    return run("xprop", "-id", window_id, name).strip()
+
+
+def client_rect(window_id):
+    info = run("xwininfo", "-id", window_id)
+    value = lambda label: int(re.search(rf"{label}:\s+(-?\d+)", info).group(1))
+    return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
+
+
+def frame_rect(window_id):
+    """The window with the window manager's frame, as x, y, width, height."""
+    extents = wait_for(lambda: re.findall(r"\d+", xprop(window_id, "_NET_FRAME_EXTENTS")),
+                       "the window manager's frame")
+    left, right, top, bottom = map(int, extents)
+    x, y, width, height = client_rect(window_id)
+    return (x - left, y - top, width + left + right, height + top + bottom)
+
+
+def inside(rect, area):
+    x, y, width, height = rect
+    ax, ay, aw, ah = area
+    return ax <= x and ay <= y and x + width <= ax + aw and y + height <= ay + ah
+
+
+def screen_pixels(x, y, width, height):
+    dump = run("import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-depth", "8",
+               "txt:-")
+    return [tuple(map(int, match)) for match in re.findall(r"^\d+,\d+: \((\d+),(\d+),(\d+)", dump, re.M)]
+
+
+def contrast(first, second):
+    def luminance(colour):
+        encoded = [channel / 255 for channel in colour]
+        linear = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in encoded]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+
+    a, b = sorted((luminance(first), luminance(second)))
+    return (b + 0.05) / (a + 0.05)
+
+
+class Calculator:
+    """The running program's main window, its components and its keys."""
+
+    def __init__(self, program):
+        self.program = program
+        self.main = window("^Quarnel v2\\.1$", 10)
+        self.a11y = Accessibility(program)
+        x, y, width, height = client_rect(self.main)
+        self.scale = width / FORM_WIDTH
+        self.form_origin = (x, y + height - round(FORM_HEIGHT * self.scale))
+
+    def rect(self, component):
+        left, top, width, height = LAYOUT[component]
+        s = self.scale
+        return (self.form_origin[0] + round(left * s), self.form_origin[1] + round(top * s), round(width * s),
+                round(height * s))
+
+    def point(self, component):
+        x, y, width, height = self.rect(component)
+        return x + width // 2, y + height // 2
+
+    def activate(self):
+        xdotool("windowactivate", "--sync", self.main)
+
+    def click(self, component, button=1):
+        xdotool("mousemove", *self.point(component), "click", button)
+
+    def type_into(self, component, text):
+        self.click(component)
+        xdotool("key", "ctrl+a", "BackSpace")
+        xdotool("type", "--delay", 30, text)
+
+    def key(self, *keys):
+        xdotool("key", "--delay", 60, *keys)
+
+
+def check_on_screen(calc):
+    frame = frame_rect(calc.main)
+    expect(inside(frame, SCREEN), f"the main window's frame {frame} leaves the screen")
+    if calc.scale == 1:
+        expect(frame[:2] == (260, 196), f"the main window's frame is at {frame[:2]}, not at (260, 196)")
+    x, y, width, height = calc.rect("Button1")
+    expect(inside((x, y, width, height), SCREEN), "Calculate is off the screen")
+
+
+def check_names(calc):
+    names = calc.a11y.field_names()
+    expect(names == FIELD_NAMES, f"fields named {names}")
+    result = calc.a11y.field("Design Values, Stress")
+    expect(result.description == "Result of Calculate", f"result described as {result.description!r}")
+    for role, name in ((pyatspi.ROLE_PUSH_BUTTON, "Calculate"), (pyatspi.ROLE_MENU_ITEM, "Exit"),
+                       (pyatspi.ROLE_MENU_ITEM, "About")):
+        calc.a11y.find(role, name)
+
+
+def check_conversion(calc):
+    calc.type_into("Bar", "1")
+    wait_for(lambda: calc.a11y.field_text("Pressure, psi") == "14.5038", "14.5038 in psi")
+
+
+def check_tab_drift(calc):
+    calc.type_into("CelBox", "1")
+    wait_for(lambda: calc.a11y.field_text("Temperature, °F") == "33.79999", "33.79999 in °F")
+    calc.key("Tab")
+    wait_for(lambda: calc.a11y.field_text("Temperature, °C") == "0.99999", "0.99999 in °C after Tab")
+
+
+def calculate(calc):
+    for component, text in (("LowTempBox", "20"), ("LowStressBox", "100"), ("HighTempBox", "100"),
+                            ("HighStressBox", "137.9"), ("DesignTempBox", "50")):
+        calc.type_into(component, text)
+    calc.click("Button1")
+    wait_for(lambda: calc.a11y.field_text("Design Values, Stress") == DESIGN_STRESS, "the design stress")
+
+
+def check_result_reads(calc):
+    calculate(calc)
+    x, y, width, height = calc.rect("DesignStressBox")
+    inset = round(3 * calc.scale)
+    pixels = screen_pixels(x + inset, y + inset, width - 2 * inset, height - 2 * inset)
+    background = max(set(pixels), key=pixels.count)
+    ratio = max(contrast(pixel, background) for pixel in pixels)
+    expect(ratio >= 4.5, f"the result's text stands out {ratio:.2f}:1 from its background")
+    print(f"     result text contrast {ratio:.2f}:1 on {background}")
+
+
+def check_result_tooltip(calc):
+    calc.activate()
+    xdotool("mousemove", *calc.point("DesignStressBox"))
+    xdotool("mousemove_relative", 1, 0)
+    tip = calc.a11y.find(pyatspi.ROLE_TOOL_TIP, DESIGN_STRESS, 5)
+    expect(tip is not None, "no tooltip")
+    xdotool("mousemove", 0, 0)
+
+
+def popup_menus():
+    """The program's shown windows that bypass the window manager and are no
+    tooltip: its context menus (Qt names their type normal)."""
+    shown = run("xdotool", "search", "--onlyvisible", "--class", "Quarnel2_0", check=False).split()
+    return {w for w in shown if "Override Redirect State: yes" in run("xwininfo", "-id", w) and
+            "TOOLTIP" not in xprop(w, "_NET_WM_WINDOW_TYPE")}
+
+
+def check_result_copy(calc):
+    calc.click("DesignStressBox", button=3)
+    wait_for(popup_menus, "the result field's context menu")
+    calc.key("c")  # "&Copy"
+    wait_for(lambda: not popup_menus(), "the context menu closed")
+    calc.type_into("LowTempBox", "")
+    calc.key("ctrl+v")
+    wait_for(lambda: calc.a11y.field_text("Lower Values, Temp") == DESIGN_STRESS,
+             "the copied design stress pasted")
+
+
+def check_about(calc):
+    calc.activate()
+    calc.key("alt+a")
+    about = window("^AboutForm$")
+    frame = frame_rect(about)
+    expect(inside(frame, SCREEN), f"the About window's frame {frame} leaves the screen")
+    if calc.scale == 1:
+        expect(frame[:2] == (286, 245), f"the About window's frame is at {frame[:2]}, not at (286, 245)")
+    allowed = xprop(about, "_NET_WM_ALLOWED_ACTIONS")
+    for action in ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"):
+        expect(action not in allowed, f"the window manager allows {action}")
+    motif = re.findall(r"0x[0-9a-f]+", xprop(about, "_MOTIF_WM_HINTS"))
+    flags, functions, decorations = (int(value, 16) for value in motif[:3])
+    expect(flags & 3 == 3 and functions & 0x18 == 0 and decorations & 0x60 == 0,
+           "the window asks for a minimise or maximise box")
+    expect("not found" in xprop(about, "WM_TRANSIENT_FOR"), "the About window is transient for another")
+    hints = xprop(about, "WM_NORMAL_HINTS")
+    sizes = re.findall(r"(?:minimum|maximum) size: (\d+ by \d+)", hints)
+    expect(len(sizes) == 2 and sizes[0] == sizes[1], f"the About window can change size: {hints}")
+
+    # Not kept above: the main window, activated, comes in front of it.
+    calc.activate()
+    stacking = re.findall(r"0x[0-9a-f]+", run("xprop", "-root", "_NET_CLIENT_LIST_STACKING"))
+    expect(stacking.index(hex(int(calc.main))) > stacking.index(hex(int(about))),
+           "the About window stays above the main window")
+
+    # "About" while it is shown neither raises nor activates it.
+    calc.key("alt+a")
+    time.sleep(0.3)
+    expect(xdotool("getactivewindow").strip() == calc.main, "About activated the shown About window")
+
+    # A window manager that minimises it anyway: "About" brings it back.
+    xdotool("windowminimize", "--sync", about)
+    calc.activate()
+    calc.key("alt+a")
+    wait_for(lambda: "IsViewable" in run("xwininfo", "-id", about), "the About window shown again")
+    wait_for(lambda: "_NET_WM_STATE_HIDDEN" not in xprop(about, "_NET_WM_STATE"),
+             "the About window not hidden")
+
+
+def check_exit(calc):
+    calc.activate()
+    calc.key("alt+e")
+    status = calc.program.exit_status()
+    expect(status == 0, f"Alt+E ended the program with status {status}")
+
+
+def check_error_box_stays_closed(calc):
+    calc.type_into("Bar", "a")
+    box = window("^Quarnel2_0$")
+    frame = frame_rect(box)
+    expect(inside(frame, SCREEN), f"the error box's frame {frame} leaves the screen")
+    calc.key("Return")
+    wait_for(lambda: box not in visible_windows("^Quarnel2_0$"), "the error box closed")
+    time.sleep(0.5)
+    expect(not visible_windows("^Quarnel2_0$"), "the error box came back after Enter closed it")
+
+
+SCENARIOS = (
+    ("96 dpi", {}, None),
+    ("QT_SCALE_FACTOR=2", {"QT_SCALE_FACTOR": "2"}, None),
+    ("Xft.dpi 192", {}, "Xft.dpi: 192\n"),
+)
+# Each list runs in one start of the program, in order.
+EVERY_SCALE = [check_on_screen, check_names, check_conversion, check_tab_drift, check_result_reads,
+               check_result_tooltip, check_result_copy, check_about, check_exit]
+ERROR_BOX = [check_error_box_stays_closed]
+
+
+def run_checks(program_path, scenario, environment, checks):
+    """Runs `checks` in order in one start of the program; returns the number
+    of failures, 0 or 1, since a failed check leaves the program in a state
+    the next does not expect."""
+    with Program(program_path, environment) as program:
+        name = "start"
+        try:
+            calc = Calculator(program)
+            for check in checks:
+                name = check.__name__
+                check(calc)
+                print(f"ok    {scenario}: {name}")
+        except CheckFailed as failure:
+            print(f"FAIL  {scenario}: {name}: {failure}")
+            print(program.error_output(), end="", file=sys.stderr)
+            return 1
+    return 0
+
+
+def main():
+    program_path = sys.argv[1]
+    failures = 0
+    for scenario, environment, resources in SCENARIOS:
+        if resources:
+            subprocess.run(["xrdb", "-merge"], input=resources, text=True, check=True)
+        try:
+            failures += run_checks(program_path, scenario, environment, EVERY_SCALE)
+            failures += run_checks(program_path, scenario, environment, ERROR_BOX)
+        finally:
+            if resources:
+                run("xrdb", "-remove")
+    print(f"{failures} failed" if failures else "all X11 checks passed")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,142 @@
+// Every digit a field holds can be read and taken away: disabled text reads
+// at the guideline's contrast, a text wider than its field shows whole in a
+// tooltip, and the disabled result field offers "Copy".
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QStyle>
+#include <QTest>
+#include <QToolTip>
+
+#include "window_fixture.h"
+#include "windows/readable_colours.h"
+
+namespace quarnel::test {
+
+class ReadableFieldsTest : public WindowsTest {
+  Q_OBJECT
+
+ private slots:
+  void ContrastRatioFollowsTheGuideline_data() {
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("black on white") << QColor(0, 0, 0) << QColor(255, 255, 255) << 21.0;
+    QTest::newRow("white on black, either order") << QColor(255, 255, 255) << QColor(0, 0, 0) << 21.0;
+    QTest::newRow("equal colours") << QColor(120, 30, 200) << QColor(120, 30, 200) << 1.0;
+    QTest::newRow("grey 190 on tooltip yellow") << QColor(190, 190, 190) << QColor(255, 255, 220) << 1.822;
+    QTest::newRow("grey 118 on white") << QColor(118, 118, 118) << QColor(255, 255, 255) << 4.542;
+  }
+  void ContrastRatioFollowsTheGuideline() {
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    QFETCH(double, ratio);
+    QVERIFY2(qAbs(ContrastRatio(text, background) - ratio) < 0.001,
+             qPrintable(QString::number(ContrastRatio(text, background))));
+  }
+
+  // The disabled text reads, and still looks disabled: greyer than the
+  // enabled text, or on another background.
+  void DisabledTextReads_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("dark_palette");
+    QTest::newRow("result field") << "DesignStressBox" << false;
+    QTest::newRow("an interpolation field disabled") << "LowTempBox" << false;
+    QTest::newRow("a unit field disabled on a dark palette") << "Psi" << true;
+  }
+  void DisabledTextReads() {
+    QFETCH(QString, field);
+    QFETCH(bool, dark_palette);
+    TEdit& edit = windows().Find(qPrintable(field));
+    if (dark_palette) {
+      QPalette dark = edit.palette();
+      dark.setColor(QPalette::Base, QColor(30, 30, 30));
+      dark.setColor(QPalette::Text, QColor(240, 240, 240));
+      dark.setColor(QPalette::Disabled, QPalette::Text, QColor(60, 60, 60));
+      edit.setPalette(dark);
+    }
+    edit.setEnabled(false);
+    const QPalette& colours = edit.palette();
+    const QColor base = colours.color(QPalette::Disabled, QPalette::Base);
+    const QColor text = colours.color(QPalette::Disabled, QPalette::Text);
+    QVERIFY2(ContrastRatio(text, base) >= kReadableContrast,
+             qPrintable(QString::number(ContrastRatio(text, base))));
+    QVERIFY(text.rgb() != colours.color(QPalette::Active, QPalette::Text).rgb() ||
+            base.rgb() != colours.color(QPalette::Active, QPalette::Base).rgb());
+
+    // Drawn: the text's inked pixels stand out as far.
+    edit.WriteText("114.212497711182");
+    const QImage image = edit.grab().toImage();
+    double strongest = 1;
+    for (int y = 3; y < image.height() - 3; ++y) {
+      for (int x = 3; x < image.width() - 3; ++x)
+        strongest = qMax(strongest, ContrastRatio(image.pixelColor(x, y), base));
+    }
+    QVERIFY2(strongest >= kReadableContrast, qPrintable(QString::number(strongest)));
+  }
+
+  void ResultTextReadsInTheDefaultPalette() {
+    const QPalette& colours = windows().Find("DesignStressBox").palette();
+    QCOMPARE(colours.color(QPalette::Disabled, QPalette::Base),
+             QApplication::palette().color(QPalette::ToolTipBase));
+    QVERIFY(ContrastRatio(colours.color(QPalette::Disabled, QPalette::Text),
+                          colours.color(QPalette::Disabled, QPalette::Base)) >= kReadableContrast);
+  }
+
+  // The pointer rests on a field; its tooltip shows the whole text when the
+  // field shows only part of it, enabled or not.
+  void WideTextShowsWholeInATooltip_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("tip");
+    QTest::newRow("result, disabled") << "DesignStressBox"
+                                      << "114.212497711182" << true;
+    QTest::newRow("psi, fourteen characters") << "Psi"
+                                              << "14503798.54962" << true;
+    QTest::newRow("psi that fits") << "Psi"
+                                   << "14.5038" << false;
+    QTest::newRow("result that fits") << "DesignStressBox"
+                                      << "7" << false;
+  }
+  void WideTextShowsWholeInATooltip() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, tip);
+    QToolTip::hideText();
+    TEdit& edit = windows().Find(qPrintable(field));
+    edit.WriteText(text);
+    QCOMPARE(edit.ShowsWholeText(), !tip);
+    QTest::mouseMove(windows().main().windowHandle(), edit.mapTo(&windows().main(), edit.rect().center()));
+    if (tip) {
+      QTRY_VERIFY(QToolTip::isVisible());
+      QCOMPARE(QToolTip::text(), text);
+    } else {
+      QTest::qWait(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) + 300);
+      QVERIFY(!QToolTip::isVisible());
+    }
+  }
+
+  void ResultFieldOffersCopy() {
+    TEdit& result = windows().Find("DesignStressBox");
+    result.WriteText("114.212497711182");
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(windows().main().windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      result.mapTo(&windows().main(), result.rect().center()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    const QList<QAction*> commands = menu->actions();
+    QCOMPARE(commands.size(), 1);
+    QCOMPARE(commands[0]->text(), "&Copy");
+    commands[0]->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), "114.212497711182");
+    menu->close();
+    // Still the disabled result field: no focus, no Tab stop, read-only to the user.
+    QVERIFY(!result.isEnabled());
+    QCOMPARE(result.text(), "114.212497711182");
+  }
+};
+
+}  // namespace quarnel::test
+
+QTEST_MAIN(quarnel::test::ReadableFieldsTest)
+#include "readable_fields_test.moc"
