@@ -124,21 +124,26 @@ void TErrorBox::ScrollTextWhenTooLarge() {
                    static_cast<int>(free.height() * kScreenShare));
   if (width() <= most.width() && height() <= most.height()) return;
 
-  // The text moves into a scrolling area in the same place of the box; the
-  // icon and the button stay as they are.
-  auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  // The text moves into a label of its own in a scrolling area, in the same
+  // place of the box; the icon and the button stay as they are. QMessageBox's
+  // label stays hidden: the box sets its wrapping from its own sums, which
+  // would undo the wrapping inside the area.
+  auto* own_label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   auto* grid = qobject_cast<QGridLayout*>(layout());
-  if (label == nullptr || grid == nullptr || qobject_cast<QScrollArea*>(label->parentWidget()) != nullptr)
-    return;
+  if (own_label == nullptr || grid == nullptr || findChild<QScrollArea*>() != nullptr) return;
   int row = 0, column = 0, row_span = 0, column_span = 0;
-  grid->getItemPosition(grid->indexOf(label), &row, &column, &row_span, &column_span);
-  grid->removeWidget(label);
+  grid->getItemPosition(grid->indexOf(own_label), &row, &column, &row_span, &column_span);
+  own_label->hide();
+  auto* label = new QLabel(own_label->text());
+  label->setObjectName(QStringLiteral("ErrorText"));
+  label->setTextFormat(Qt::PlainText);
+  label->setTextInteractionFlags(own_label->textInteractionFlags());
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setWordWrap(true);
   auto* scroller = new QScrollArea(this);
-  scroller->setObjectName(QStringLiteral("ErrorTextScroller"));
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setWidgetResizable(true);
   scroller->setWidget(label);
-  label->setWordWrap(true);
   grid->addWidget(scroller, row, column, row_span, column_span);
   scroller->show();
 
@@ -164,16 +169,18 @@ void TErrorBox::ScrollTextWhenTooLarge() {
   scroller->setFixedSize(area_width, area_height);
   grid->invalidate();
   setFixedSize(grid->totalSizeHint());
-  const QRect frame = frameGeometry();
-  const QPoint inside(
-      std::clamp(frame.left(), free.left(), std::max(free.left(), free.right() - frame.width() + 1)),
-      std::clamp(frame.top(), free.top(), std::max(free.top(), free.bottom() - frame.height() + 1)));
-  move(pos() + (inside - frame.topLeft()));
+  // So large a box stands in the middle of the screen's free area.
+  move(free.center() - QPoint(width() / 2, height() / 2));
+}
+
+const QLabel* TErrorBox::TextLabel() const {
+  if (const auto* scrolled = findChild<QLabel*>(QStringLiteral("ErrorText"))) return scrolled;
+  return findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
 }
 
 void TErrorBox::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy)) {
-    const auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QLabel* label = TextLabel();
     const QString selected = label != nullptr ? label->selectedText() : QString();
     // The selection as shown, without the placeholders' direction marks; or
     // else the whole text of the error, as it was raised.

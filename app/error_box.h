@@ -1,6 +1,7 @@
 // The one message box in which the calculator shows an error.
 #pragma once
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QString>
 #include <string>
@@ -43,6 +44,8 @@ class TErrorBox : public QMessageBox {
 
  private:
   void ScrollTextWhenTooLarge();
+  // The label showing the text: QMessageBox's own, or the scrolling one.
+  const QLabel* TextLabel() const;
 
   QString text_;
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +96,8 @@ class ErrorBoxTest : public QObject {
     QVERIFY(scroller != nullptr);
     QVERIFY(scroller->viewport()->height() >= box.fontMetrics().lineSpacing());
     QVERIFY(scroller->viewport()->width() >= 20 * box.fontMetrics().averageCharWidth());
+    // Words wrap inside the area: only a word wider than it scrolls sideways.
+    QCOMPARE(scroller->horizontalScrollBar()->isVisible(), !text.contains(u' ') && !text.contains(u'\n'));
     QCOMPARE(qobject_cast<QLabel*>(scroller->widget())->text(), ErrorBoxDisplayText(text));
   }
 

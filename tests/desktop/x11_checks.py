@@ -264,15 +264,68 @@ def check_exit(calc):
     expect(status == 0, f"Alt+E ended the program with status {status}")
 
 
+def clipboard():
+    return run("xclip", "-o", "-selection", "clipboard", check=False)
+
+
+def set_clipboard(text):
+    # xclip stays behind to serve the selection until another owner takes it.
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text, text=True, check=True)
+
+
+def error_box(calc, component, text):
+    """Types `text` at the end of `component`'s text; returns the error box
+    it brings up. (Select-all first would convert the old text on the
+    release of Ctrl+A.)"""
+    calc.click(component)
+    xdotool("key", "End", "type", "--delay", 30, text)
+    return window("^Quarnel2_0$")
+
+
 def check_error_box_stays_closed(calc):
-    calc.type_into("Bar", "a")
-    box = window("^Quarnel2_0$")
+    box = error_box(calc, "Bar", "a")
     frame = frame_rect(box)
     expect(inside(frame, SCREEN), f"the error box's frame {frame} leaves the screen")
     calc.key("Return")
     wait_for(lambda: box not in visible_windows("^Quarnel2_0$"), "the error box closed")
     time.sleep(0.5)
     expect(not visible_windows("^Quarnel2_0$"), "the error box came back after Enter closed it")
+
+
+def check_error_box_copies(calc):
+    box = error_box(calc, "CelBox", "b")
+    xdotool("windowactivate", "--sync", box)
+    calc.key("ctrl+c")
+    wait_for(lambda: clipboard() == "'b' is not a valid floating point value.", "the message copied")
+    calc.key("Escape")
+    wait_for(lambda: not visible_windows("^Quarnel2_0$"), "the error box closed")
+
+
+def check_error_box_not_minimised_alone(calc):
+    box = error_box(calc, "Bar", "c")
+    xdotool("windowminimize", "--sync", box)
+    wait_for(lambda: "_NET_WM_STATE_HIDDEN" not in xprop(box, "_NET_WM_STATE") and
+             "IsViewable" in run("xwininfo", "-id", box), "the error box back on the screen")
+    xdotool("windowactivate", "--sync", box)
+    calc.key("Escape")
+    wait_for(lambda: not visible_windows("^Quarnel2_0$"), "the error box closed")
+
+
+def check_long_error_fits(calc):
+    set_clipboard("x " * 3000)
+    calc.click("LowStressBox")
+    calc.key("ctrl+a", "ctrl+v")
+    calc.click("Button1")
+    box = window("^Quarnel2_0$")
+    frame = frame_rect(box)
+    expect(inside(frame, SCREEN), f"the error box's frame {frame} leaves the screen")
+    ok = calc.a11y.find(pyatspi.ROLE_PUSH_BUTTON, "OK")
+    x, y = ok.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
+    width, height = ok.queryComponent().getSize()
+    expect(inside((x, y, width, height), SCREEN), f"OK at {(x, y, width, height)} is off the screen")
+    print(f"     6,000-character message: error box frame {frame}")
+    calc.key("Return")
+    wait_for(lambda: not visible_windows("^Quarnel2_0$"), "the error box closed")
 
 
 SCENARIOS = (
@@ -283,7 +336,8 @@ SCENARIOS = (
 # Each list runs in one start of the program, in order.
 EVERY_SCALE = [check_on_screen, check_names, check_conversion, check_tab_drift, check_result_reads,
                check_result_tooltip, check_result_copy, check_about, check_exit]
-ERROR_BOX = [check_error_box_stays_closed]
+ERROR_BOX = [check_error_box_stays_closed, check_error_box_copies, check_error_box_not_minimised_alone,
+             check_long_error_fits]
 
 
 def run_checks(program_path, scenario, environment, checks):
