@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/box_key_releases.h"
+#include "app/windows_stay_up.h"
 
 namespace quarnel {
 
@@ -192,19 +193,11 @@ void TErrorBox::keyPressEvent(QKeyEvent* event) {
   QMessageBox::keyPressEvent(event);
 }
 
-void TErrorBox::changeEvent(QEvent* event) {
-  QMessageBox::changeEvent(event);
-  // The box blocks every other window of the calculator: minimised alone,
-  // it would leave a window that takes no input and nothing to click.
-  if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-    QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
-  }
-}
-
 void ShowErrorBox(const QString& caption, std::string_view message) {
   const std::string text = ErrorBoxText(message);
   TErrorBox box(caption, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   auto* key_releases = new BoxKeyReleases(box);
+  const WindowsStayUp windows_stay_up;
   box.exec();
   key_releases->BoxClosed();
 }

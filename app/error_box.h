@@ -27,9 +27,7 @@ QString ErrorBoxDisplayText(const QString& text);
 // The error box: a stop icon, the text as plain text and one OK button,
 // application-modal. Its text can be selected with the mouse, and Ctrl+C
 // copies the selection or else the whole text, as plain text. A text too
-// long for the screen scrolls inside the box, which stays on the screen. The
-// box cannot be minimised on its own, and the key that closed it does not
-// reach the window below when it is released.
+// long for the screen scrolls inside the box, which stays on the screen.
 class TErrorBox : public QMessageBox {
  public:
   TErrorBox(const QString& caption, const QString& text);
@@ -40,7 +38,6 @@ class TErrorBox : public QMessageBox {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void ScrollTextWhenTooLarge();
@@ -51,6 +48,9 @@ class TErrorBox : public QMessageBox {
 };
 
 // Shows the box and returns when the user closes it. The message is UTF-8.
+// While the box is open no window of the application can be minimised
+// (WindowsStayUp), and the key that closed it does not reach the window
+// below when it is released (BoxKeyReleases).
 void ShowErrorBox(const QString& caption, std::string_view message);
 
 }  // namespace quarnel

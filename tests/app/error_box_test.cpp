@@ -116,13 +116,28 @@ class ErrorBoxTest : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text(), "'ab");
   }
 
-  void RefusesToBeMinimised() {
-    TErrorBox box("Quarnel2_0", "Floating point overflow.");
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    box.setWindowState(Qt::WindowMinimized);
-    QTRY_VERIFY(!box.isMinimized());
-    QVERIFY(box.isVisible());
+  // While the box is open, neither it nor the window it blocks stays
+  // minimised; afterwards windows minimise as ever.
+  void NoWindowStaysMinimisedWhileTheBoxIsOpen() {
+    QWidget main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    bool box_came_back = false;
+    bool main_came_back = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      box->setWindowState(Qt::WindowMinimized);
+      main.setWindowState(Qt::WindowMinimized);
+      box_came_back = QTest::qWaitFor([box] { return !box->isMinimized(); });
+      main_came_back = QTest::qWaitFor([&main] { return !main.isMinimized(); });
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    ShowErrorBox("Quarnel2_0", "Floating point overflow");
+    QVERIFY(box_came_back);
+    QVERIFY(main_came_back);
+    main.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(20);
+    QVERIFY(main.isMinimized());
   }
 
   // Enter closes the box on its press; its release, landing in the field

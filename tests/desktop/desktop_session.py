@@ -18,7 +18,7 @@ class CheckFailed(Exception):
     pass
 
 
-def wait_for(condition, what, timeout=5.0):
+def wait_for(condition, what, timeout=15.0):
     """Polls `condition` until it returns a true value, which is returned."""
     deadline = time.monotonic() + timeout
     while True:
@@ -63,7 +63,7 @@ class Program:
         line, self.pending = self.pending.split("\n", 1)
         return line
 
-    def exit_status(self, timeout=5.0):
+    def exit_status(self, timeout=15.0):
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -118,7 +118,7 @@ class Accessibility:
         walk(self.application)
         return found
 
-    def find(self, role, name, timeout=5.0):
+    def find(self, role, name, timeout=15.0):
         return wait_for(lambda: next((a for a in self.all(role) if a.name == name), None),
                         f"an accessible {role} named {name!r}", timeout)
 

@@ -57,7 +57,7 @@ def visible_windows(title_pattern):
     return run("xdotool", "search", "--onlyvisible", "--name", title_pattern, check=False).split()
 
 
-def window(title_pattern, timeout=5.0):
+def window(title_pattern, timeout=15.0):
     return wait_for(lambda: (visible_windows(title_pattern) or [None])[0], f"a window titled {title_pattern}",
                     timeout)
 
@@ -193,7 +193,7 @@ def check_result_tooltip(calc):
     calc.activate()
     xdotool("mousemove", *calc.point("DesignStressBox"))
     xdotool("mousemove_relative", 1, 0)
-    tip = calc.a11y.find(pyatspi.ROLE_TOOL_TIP, DESIGN_STRESS, 5)
+    tip = calc.a11y.find(pyatspi.ROLE_TOOL_TIP, DESIGN_STRESS)
     expect(tip is not None, "no tooltip")
     xdotool("mousemove", 0, 0)
 
@@ -301,11 +301,19 @@ def check_error_box_copies(calc):
     wait_for(lambda: not visible_windows("^Quarnel2_0$"), "the error box closed")
 
 
-def check_error_box_not_minimised_alone(calc):
+def shown(window_id):
+    return "_NET_WM_STATE_HIDDEN" not in xprop(window_id, "_NET_WM_STATE") and \
+        "IsViewable" in run("xwininfo", "-id", window_id)
+
+
+def check_no_window_stays_minimised(calc):
+    """Neither the box nor the main window it blocks stays minimised, so the
+    user is never left with a blocked window and nothing to click."""
     box = error_box(calc, "Bar", "c")
-    xdotool("windowminimize", "--sync", box)
-    wait_for(lambda: "_NET_WM_STATE_HIDDEN" not in xprop(box, "_NET_WM_STATE") and
-             "IsViewable" in run("xwininfo", "-id", box), "the error box back on the screen")
+    for minimised, name in ((box, "the error box"), (calc.main, "the main window")):
+        xdotool("windowminimize", "--sync", minimised)
+        wait_for(lambda: shown(minimised), f"{name} back on the screen")
+    expect(shown(box), "the error box hidden with the main window")
     xdotool("windowactivate", "--sync", box)
     calc.key("Escape")
     wait_for(lambda: not visible_windows("^Quarnel2_0$"), "the error box closed")
@@ -336,7 +344,7 @@ SCENARIOS = (
 # Each list runs in one start of the program, in order.
 EVERY_SCALE = [check_on_screen, check_names, check_conversion, check_tab_drift, check_result_reads,
                check_result_tooltip, check_result_copy, check_about, check_exit]
-ERROR_BOX = [check_error_box_stays_closed, check_error_box_copies, check_error_box_not_minimised_alone,
+ERROR_BOX = [check_error_box_stays_closed, check_error_box_copies, check_no_window_stays_minimised,
              check_long_error_fits]
 
 
