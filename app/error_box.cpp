@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTimer>
 #include <algorithm>
 
 #include "app/box_key_releases.h"
@@ -54,7 +53,7 @@ struct BoxIcons {
 
 BoxIcons* shared_icons = nullptr;
 
-const QIcon& SharedIcon(QStyle::StandardPixmap which) {
+const BoxIcons& SharedIcons() {
   if (shared_icons == nullptr) {
     shared_icons = new BoxIcons;
     // Released with the application object, before Qt's own state goes.
@@ -63,12 +62,12 @@ const QIcon& SharedIcon(QStyle::StandardPixmap which) {
       shared_icons = nullptr;
     });
   }
-  return which == QStyle::SP_MessageBoxCritical ? shared_icons->stop : shared_icons->ok;
+  return *shared_icons;
 }
 
 QPixmap StopPixmap(const QWidget& box) {
   const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
-  return SharedIcon(QStyle::SP_MessageBoxCritical).pixmap(QSize(size, size), box.devicePixelRatio());
+  return SharedIcons().stop.pixmap(QSize(size, size), box.devicePixelRatio());
 }
 
 }  // namespace
@@ -105,7 +104,7 @@ TErrorBox::TErrorBox(const QString& caption, const QString& text)
   setWindowModality(Qt::ApplicationModal);
   setLayoutDirection(Qt::LeftToRight);
   if (QAbstractButton* ok = button(QMessageBox::Ok); ok != nullptr && !ok->icon().isNull()) {
-    ok->setIcon(SharedIcon(QStyle::SP_DialogOkButton));
+    ok->setIcon(SharedIcons().ok);
   }
 }
 

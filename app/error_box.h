@@ -1,11 +1,12 @@
 // The one message box in which the calculator shows an error.
 #pragma once
 
-#include <QLabel>
 #include <QMessageBox>
 #include <QString>
 #include <string>
 #include <string_view>
+
+class QLabel;
 
 namespace quarnel {
 
