@@ -1,4 +1,5 @@
-// Loaded into the built program with LD_PRELOAD by program_test, and started
+// Loaded into the built program with LD_PRELOAD by program_test and by the
+// Wayland smoke test (tests/desktop), whose compositor has no keyboard, and started
 // by Qt's start-up hook when the program creates its application object: it
 // finds the program's windows by their object names, acts as a user would and
 // reports on standard output. The steps are named in QUARNEL_PROBE_STEPS,
@@ -6,6 +7,9 @@
 //   about        chooses "About"
 //   error-box    types "x" into Bar and reports the error box, then closes it
 //   celsius      types "1" into an empty CelBox and reports FarBox
+//   bar          types "1" into an empty Bar and reports Psi
+//   platform     reports the platform the program runs on
+//   shown        waits until the main window is exposed and reports its size
 //   alt-e        activates the main window and presses Alt+E there
 //   close-main   closes the main window
 //   direction    reports the application's layout direction
@@ -48,6 +52,15 @@ class CloseReporter : public QObject {
   }
 };
 
+// Types "1" into the emptied field and reports what its paired field shows.
+void TypeOne(QWidget& main, const char* field_name, const char* paired_name) {
+  auto* field = main.findChild<QLineEdit*>(field_name);
+  field->clear();
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_1);
+  Report(QString::fromLatin1(paired_name) + ' ' + main.findChild<QLineEdit*>(paired_name)->text());
+}
+
 void Run(const QString& step) {
   QWidget& main = Window("TMain");
   if (step == "about") {
@@ -64,11 +77,14 @@ void Run(const QString& step) {
     bar->setFocus();
     QTest::keyClick(bar, Qt::Key_X);
   } else if (step == "celsius") {
-    auto* celsius = main.findChild<QLineEdit*>("CelBox");
-    celsius->clear();
-    celsius->setFocus();
-    QTest::keyClick(celsius, Qt::Key_1);
-    Report("FarBox " + main.findChild<QLineEdit*>("FarBox")->text());
+    TypeOne(main, "CelBox", "FarBox");
+  } else if (step == "bar") {
+    TypeOne(main, "Bar", "Psi");
+  } else if (step == "platform") {
+    Report("platform " + QGuiApplication::platformName());
+  } else if (step == "shown") {
+    if (!QTest::qWaitForWindowExposed(&main, 10000)) qFatal("probe: the main window is not exposed");
+    Report(QStringLiteral("shown %1x%2").arg(main.width()).arg(main.height()));
   } else if (step == "alt-e") {
     main.activateWindow();
     if (!QTest::qWaitForWindowActive(&main)) qFatal("probe: the main window does not become active");

@@ -5,8 +5,8 @@ status 0.
     wayland_smoke.py PROGRAM PROBE
 
 Runs on the compositor in $WAYLAND_DISPLAY. A compositor without input
-devices delivers no keys, so the probe (probe/wayland_probe.cpp, loaded with
-LD_PRELOAD) types into the field; "Exit" is chosen over the accessibility
+devices delivers no keys, so the program tests' probe (tests/app/probe.cpp,
+loaded with LD_PRELOAD) types into the field; "Exit" is chosen over the accessibility
 bus, as a screen reader chooses it."""
 
 import sys
@@ -20,7 +20,8 @@ def main():
     program_path, probe_path = sys.argv[1:3]
     # Qt's Wayland text input assumes a seat with a keyboard; the compositor
     # here has none, so the fields use the plain compose input instead.
-    environment = {"QT_QPA_PLATFORM": "wayland", "LD_PRELOAD": probe_path, "QT_IM_MODULE": "compose"}
+    environment = {"QT_QPA_PLATFORM": "wayland", "LD_PRELOAD": probe_path, "QT_IM_MODULE": "compose",
+                   "QUARNEL_PROBE_STEPS": "platform,shown,bar"}
     try:
         with Program(program_path, environment) as program:
             platform, shown, psi = (program.read_line() for _ in range(3))
