@@ -14,6 +14,7 @@
 
 #include "app/box_key_releases.h"
 #include "app/windows_stay_up.h"
+#include "core/error_text.h"
 
 namespace quarnel {
 
@@ -25,14 +26,6 @@ constexpr qsizetype kCaptionLength = 255;
 // Left-to-right mark: makes the paragraph after it read left to right,
 // whatever script the quoted text begins with.
 constexpr char16_t kLeftToRightMark = u'\u200E';
-
-// Invisible characters that change the order or direction of the text
-// around them: the Arabic letter mark, the two directional marks, the
-// embeddings and overrides and their end, and the isolates and their end.
-bool ReordersText(char16_t code) {
-  return code == u'\u061C' || code == u'\u200E' || code == u'\u200F' ||
-         (code >= u'\u202A' && code <= u'\u202E') || (code >= u'\u2066' && code <= u'\u2069');
-}
 
 bool StartsParagraph(char16_t code) { return code == u'\n' || code == u'\r' || code == u'\u2029'; }
 
@@ -71,12 +64,6 @@ QPixmap StopPixmap(const QWidget& box) {
 }
 
 }  // namespace
-
-std::string ErrorBoxText(std::string_view message) {
-  std::string text(message);
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-  return text;
-}
 
 QString ErrorBoxDisplayText(const QString& text) {
   QString shown;

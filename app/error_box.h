@@ -3,20 +3,11 @@
 
 #include <QMessageBox>
 #include <QString>
-#include <string>
 #include <string_view>
 
 class QLabel;
 
 namespace quarnel {
-
-// The box's text for an error message: the message with a "." appended when
-// it is not empty and its last byte has a code above that of "." (46), so a
-// message ending in a letter or digit gets one, and one ending in ".", ")",
-// "!", a space or the like stays as it is:
-//   "Floating point overflow" -> "Floating point overflow."   "x)" -> "x)"
-// A character beyond ASCII ends in a byte above 127 in UTF-8 and gets one.
-std::string ErrorBoxText(std::string_view message);
 
 // The text as the box shows it, always read left to right: every paragraph
 // starts left to right, and the invisible controls that reorder text are

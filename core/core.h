@@ -4,7 +4,9 @@
 #pragma once
 
 #include "core/decimal_mark.h"
+#include "core/error_text.h"
 #include "core/errors.h"
 #include "core/interpolation.h"
+#include "core/key_release.h"
 #include "core/number_text.h"
 #include "core/unit_conversion.h"

@@ -47,6 +47,17 @@ std::string FieldText(const TEdit& field) { return field.text().toUtf8().toStdSt
 
 void WriteField(TEdit& field, const std::string& text) { field.WriteText(QString::fromStdString(text)); }
 
+// A paired field of a key release: the edit field itself, written and read back.
+class TEditPairedField final : public PairedField {
+ public:
+  explicit TEditPairedField(TEdit& field) : field_(field) {}
+  std::string Text() const override { return FieldText(field_); }
+  void Write(const std::string& text) override { WriteField(field_, text); }
+
+ private:
+  TEdit& field_;
+};
+
 // The menu bar takes the desktop's menu colour, not the form's green, which
 // it would otherwise inherit from the window.
 void UseDesktopMenuColour(QMenuBar& menu_bar) {
@@ -112,12 +123,8 @@ void TMain::NewtonBoxKeyUp() { ConvertUnitField(kNewtonToKsi); }
 void TMain::KsiBoxKeyUp() { ConvertUnitField(kKsiToNewton); }
 
 void TMain::ConvertUnitField(const UnitConversion& conversion) {
-  const std::string text = FieldText(*((*ui).*conversion.field));
-  if (!InConversionRange(text)) return;
-  TEdit& paired_field = *((*ui).*conversion.paired_field);
-  WriteField(paired_field, ConvertUnits(conversion.direction, text));
-  // The cut reads the full text back from the field, as written there.
-  WriteField(paired_field, CutToFiveDecimals(FieldText(paired_field)));
+  TEditPairedField paired_field(*((*ui).*conversion.paired_field));
+  ConvertOnKeyRelease(conversion.direction, FieldText(*((*ui).*conversion.field)), paired_field);
 }
 
 void TMain::Button1Click() {

@@ -1,9 +1,8 @@
-// The shell's pure rules: the title from the executable's name, the error
-// box's text and the start-up floating-point environment.
+// The shell's pure rules: the title from the executable's name and the
+// start-up floating-point environment.
 #include <QTest>
 #include <cfenv>
 
-#include "app/error_box.h"
 #include "app/floating_point_environment.h"
 #include "app/title.h"
 
@@ -47,29 +46,6 @@ class ShellRulesTest : public QObject {
   }
 
   void ExecutablePathIsThisProgram() { QCOMPARE(ExecutablePath(), QCoreApplication::applicationFilePath()); }
-
-  void ErrorBoxText_data() {
-    QTest::addColumn<QByteArray>("message");
-    QTest::addColumn<QByteArray>("text");
-    QTest::newRow("ends in a letter")
-        << QByteArray("Floating point overflow") << QByteArray("Floating point overflow.");
-    QTest::newRow("ends in a quote") << QByteArray("'' is not a valid floating point value")
-                                     << QByteArray("'' is not a valid floating point value.");
-    QTest::newRow("ends in a digit") << QByteArray("x1") << QByteArray("x1.");
-    QTest::newRow("ends in a slash, code 47") << QByteArray("a/") << QByteArray("a/.");
-    QTest::newRow("ends in a period, code 46") << QByteArray("Done.") << QByteArray("Done.");
-    QTest::newRow("ends in a minus, code 45") << QByteArray("a-") << QByteArray("a-");
-    QTest::newRow("ends in a parenthesis") << QByteArray("(x)") << QByteArray("(x)");
-    QTest::newRow("ends in an exclamation mark") << QByteArray("x!") << QByteArray("x!");
-    QTest::newRow("ends in a space") << QByteArray("x ") << QByteArray("x ");
-    QTest::newRow("empty") << QByteArray("") << QByteArray("");
-    QTest::newRow("ends in a two-byte character") << QByteArray("caf\xC3\xA9") << QByteArray("caf\xC3\xA9.");
-  }
-  void ErrorBoxText() {
-    QFETCH(QByteArray, message);
-    QFETCH(QByteArray, text);
-    QCOMPARE(QByteArray::fromStdString(quarnel::ErrorBoxText(message.toStdString())), text);
-  }
 
   void StartupFloatingPointEnvironment() {
 #if defined(__i386__) || defined(__x86_64__)

@@ -1,0 +1,31 @@
+#include "core/key_release.h"
+
+#include <algorithm>
+
+namespace quarnel {
+
+namespace {
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+}  // namespace
+
+std::optional<UnitField> FindUnitField(std::string_view name) {
+  for (const UnitField& field : kUnitFields) {
+    if (SameIgnoringAsciiCase(name, field.name) || SameIgnoringAsciiCase(name, field.short_name)) return field;
+  }
+  return std::nullopt;
+}
+
+bool ConvertOnKeyRelease(UnitDirection direction, std::string_view text, PairedField& paired) {
+  if (!InConversionRange(text)) return false;
+  paired.Write(ConvertUnits(direction, text));
+  // The cut reads the full text back from the paired field, as written there.
+  paired.Write(CutToFiveDecimals(paired.Text()));
+  return true;
+}
+
+}  // namespace quarnel
