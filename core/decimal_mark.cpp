@@ -13,9 +13,7 @@ constexpr char kDefaultMark = '.';
 
 char decimal_mark = kDefaultMark;
 
-// A byte of a multi-byte character, a control character or NUL would make
-// texts that are not numbers read as numbers, and rendered ones unreadable.
-char AcceptedMark(char mark) { return mark >= ' ' && mark <= '~' ? mark : kDefaultMark; }
+char AcceptedMark(char mark) { return UsableAsDecimalMark(mark) ? mark : kDefaultMark; }
 
 char DecimalPointOfUserLocale() {
   // "" asks for the locale the environment names, with the usual precedence
@@ -30,6 +28,17 @@ char DecimalPointOfUserLocale() {
 }
 
 }  // namespace
+
+bool UsableAsDecimalMark(char mark) {
+  // A byte of a multi-byte character, a control character or NUL would make
+  // texts that are not numbers read as numbers, and rendered ones
+  // unreadable. A mark that is also a digit, a sign, an exponent letter or
+  // the skipped space would give "33E79999" for 33.79999, or read "1E5" as 1.5.
+  const bool printable_ascii = mark > ' ' && mark <= '~';
+  const bool part_of_numbers =
+      (mark >= '0' && mark <= '9') || mark == '+' || mark == '-' || mark == 'E' || mark == 'e';
+  return printable_ascii && !part_of_numbers;
+}
 
 char DecimalMark() { return decimal_mark; }
 

@@ -9,8 +9,8 @@ std::string ErrorBoxText(std::string_view message) {
 }
 
 bool ReordersText(char32_t code) {
-  return code == U'\u061C' || code == U'\u200E' || code == U'\u200F' || (code >= U'\u202A' && code <= U'\u202E') ||
-         (code >= U'\u2066' && code <= U'\u2069');
+  return code == U'\u061C' || code == U'\u200E' || code == U'\u200F' ||
+         (code >= U'\u202A' && code <= U'\u202E') || (code >= U'\u2066' && code <= U'\u2069');
 }
 
 }  // namespace quarnel

@@ -15,7 +15,8 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 std::optional<UnitField> FindUnitField(std::string_view name) {
   for (const UnitField& field : kUnitFields) {
-    if (SameIgnoringAsciiCase(name, field.name) || SameIgnoringAsciiCase(name, field.short_name)) return field;
+    if (SameIgnoringAsciiCase(name, field.name) || SameIgnoringAsciiCase(name, field.short_name))
+      return field;
   }
   return std::nullopt;
 }

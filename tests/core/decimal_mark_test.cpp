@@ -83,17 +83,24 @@ TEST_F(DecimalMarkTest, LoadingLeavesTheProcessLocaleAlone) {
   EXPECT_STREQ(std::localeconv()->decimal_point, ".");
 }
 
-// Only a printable ASCII character is a mark: a byte of a UTF-8 sequence, a
-// control character or NUL would let texts that are not numbers read.
-TEST_F(DecimalMarkTest, OnlyPrintableAsciiIsAMark) {
+// Only a printable ASCII character that plays no other part in a number
+// text is a mark: a byte of a UTF-8 sequence, a control character or NUL
+// would let texts that are not numbers read; a digit, a sign, "E" or a space
+// would make number texts read two ways.
+TEST_F(DecimalMarkTest, OnlyACharacterOfNoOtherUseIsAMark) {
   struct Row {
     char given;
     char kept;
   };
-  for (const Row row : {Row{',', ','}, Row{'.', '.'}, Row{' ', ' '}, Row{'~', '~'}, Row{'\'', '\''},
-                        Row{'\0', '.'}, Row{'\x01', '.'}, Row{'\x1F', '.'}, Row{'\n', '.'}, Row{'\x7F', '.'},
-                        Row{'\x80', '.'}, Row{'\xAB', '.'}, Row{'\xC2', '.'}, Row{'\xFF', '.'}}) {
+  for (const Row row :
+       {Row{',', ','},    Row{'.', '.'},    Row{'~', '~'},    Row{'\'', '\''},  Row{'!', '!'},
+        Row{'/', '/'},    Row{':', ':'},    Row{'D', 'D'},    Row{'f', 'f'},    Row{'\0', '.'},
+        Row{'\x01', '.'}, Row{'\x1F', '.'}, Row{'\n', '.'},   Row{'\x7F', '.'}, Row{'\x80', '.'},
+        Row{'\xAB', '.'}, Row{'\xC2', '.'}, Row{'\xFF', '.'}, Row{' ', '.'},    Row{'0', '.'},
+        Row{'1', '.'},    Row{'9', '.'},    Row{'+', '.'},    Row{'-', '.'},    Row{'E', '.'},
+        Row{'e', '.'}}) {
     SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(row.given)));
+    EXPECT_EQ(UsableAsDecimalMark(row.given), row.kept == row.given);
     SetDecimalMark(row.kept == ',' ? '.' : ',');
     SetDecimalMark(row.given);
     EXPECT_EQ(DecimalMark(), row.kept);

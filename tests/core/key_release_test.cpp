@@ -71,8 +71,8 @@ TEST(UnitFieldTest, PairsEachFieldWithTheOtherOfItsPair) {
 
 TEST(UnitFieldTest, FindsAFieldByEitherNameInAnyCase) {
   const std::pair<const char*, UnitDirection> found[] = {
-      {"bar", BarToPsi},    {"Bar", BarToPsi},       {"PSI", PsiToBar},       {"CelBox", CelToFar},
-      {"cel", CelToFar},    {"farbox", FarToCel},    {"Far", FarToCel},       {"nmm", NewtonToKsi},
+      {"bar", BarToPsi},          {"Bar", BarToPsi},    {"PSI", PsiToBar},       {"CelBox", CelToFar},
+      {"cel", CelToFar},          {"farbox", FarToCel}, {"Far", FarToCel},       {"nmm", NewtonToKsi},
       {"NewtonBox", NewtonToKsi}, {"KSI", KsiToNewton}, {"KsiBox", KsiToNewton},
   };
   for (const auto& [name, direction] : found) {
