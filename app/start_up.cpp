@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -95,6 +96,8 @@ struct Watch {
 
 // One application object, made once, on the one GUI thread.
 Watch* watch = nullptr;
+// The watchdog thread's name, as the system lists it while it runs.
+constexpr char kWatchdogName[] = "start-up watch";
 std::atomic_flag ending;
 
 constexpr char kNoDisplay[] = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
@@ -230,6 +233,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 }
 
 void WatchForAnAnswer() {
+  pthread_setname_np(pthread_self(), kWatchdogName);
   std::unique_lock lock(watch->mutex);
   if (watch->answered.wait_for(lock, std::chrono::seconds(kWindowSystemAnswerSeconds),
                                [] { return watch->passed; })) {

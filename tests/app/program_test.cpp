@@ -39,6 +39,10 @@ class ProgramTest : public QObject {
         << "CONVERT.OLD" << QStringList() << QStringList() << "error-box,alt-e"
         << u"box caption Convert\nbox text \u200E'x' is not a valid floating point value.\n"
            "destroyed TAboutForm\ndestroyed TMain\n"_qs;
+    // The one thread of the program's own waits for the window system only.
+    QTest::newRow("no start-up watchdog once the window system answered")
+        << "Quarnel2_0" << QStringList() << QStringList() << "watchdog,close-main"
+        << "no start-up watch\nclose TMain\ndestroyed TAboutForm\ndestroyed TMain\n";
     QTest::newRow("Qt's own options change nothing")
         << "Quarnel2_0" << QStringList{"-reverse", "-platform", "xcb:display=:99", "-style", "windows", "x"}
         << QStringList() << "direction,close-main"

@@ -13,10 +13,10 @@ import sys
 
 import pyatspi
 
-from desktop_session import Accessibility, CheckFailed, Program, expect, wait_for
-from x11_checks import ABOUT_TITLE, MAIN_TITLE, Calculator, frame_rect, inside, visible_windows, window, xdotool, xprop
+from desktop_session import Accessibility, expect, run_checks, wait_for
+from x11_checks import (ABOUT_TITLE, MAIN_TITLE, Calculator, frame_rect, inside, visible_windows, window, xdotool,
+                        xprop)
 
-LEFT = (0, 0, 1280, 1024)
 RIGHT = (1280, 0, 1280, 1024)
 BOX_TITLE = "^Quarnel2_0$"
 # How far the box's centre may lie from its window's: the window manager's
@@ -108,22 +108,17 @@ CHECKS = [check_box_on_the_owners_monitor, check_active_after_about_was_activate
           check_active_after_about_was_minimised, check_active_after_main_was_minimised]
 
 
+def on_the_right_monitor(program):
+    xdotool("windowmove", "--sync", window(MAIN_TITLE), RIGHT[0] + 300, 200)
+    calc = Calculator(program)
+    expect(inside(frame_rect(calc.main), RIGHT), "the main window did not move to the right monitor")
+    return calc
+
+
 def main():
-    with Program(sys.argv[1], {}) as program:
-        name = "start"
-        try:
-            xdotool("windowmove", "--sync", window(MAIN_TITLE), RIGHT[0] + 300, 200)
-            calc = Calculator(program)
-            expect(inside(frame_rect(calc.main), RIGHT), "the main window did not move to the right monitor")
-            for check in CHECKS:
-                name = check.__name__
-                check(calc)
-                print(f"ok    two monitors: {name}")
-        except CheckFailed as failure:
-            print(f"FAIL  two monitors: {name}: {failure}")
-            print(program.error_output(), end="", file=sys.stderr)
-            sys.exit(1)
-    print("all checks on two monitors passed")
+    failures = run_checks(sys.argv[1], {}, "two monitors", on_the_right_monitor, CHECKS)
+    print("1 failed" if failures else "all checks on two monitors passed")
+    sys.exit(failures)
 
 
 if __name__ == "__main__":

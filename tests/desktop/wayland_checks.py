@@ -21,7 +21,7 @@ import time
 
 import pyatspi
 
-from desktop_session import Accessibility, CheckFailed, Program, expect, wait_for
+from desktop_session import Accessibility, expect, run_checks, wait_for
 from form_layout import component_rect, form_size, title
 
 MAIN = title()
@@ -169,20 +169,9 @@ CHECKS = [check_starts_and_converts, check_minimised_box_comes_back, check_minim
 
 
 def main():
-    environment = {"QT_QPA_PLATFORM": "wayland"}
-    with Program(sys.argv[1], environment) as program:
-        name = "start"
-        try:
-            calc = Calculator(program)
-            for check in CHECKS:
-                name = check.__name__
-                check(calc)
-                print(f"ok    Wayland: {name}")
-        except CheckFailed as failure:
-            print(f"FAIL  Wayland: {name}: {failure}")
-            print(program.error_output(), end="", file=sys.stderr)
-            sys.exit(1)
-    print("all Wayland checks passed")
+    failures = run_checks(sys.argv[1], {"QT_QPA_PLATFORM": "wayland"}, "Wayland", Calculator, CHECKS)
+    print("1 failed" if failures else "all Wayland checks passed")
+    sys.exit(failures)
 
 
 if __name__ == "__main__":

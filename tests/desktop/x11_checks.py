@@ -15,7 +15,7 @@ import time
 
 import pyatspi
 
-from desktop_session import Accessibility, CheckFailed, Program, expect, wait_for
+from desktop_session import Accessibility, expect, run_checks, wait_for
 from form_layout import component_rect, form_size, title
 
 SCREEN = (0, 0, 1280, 1024)
@@ -307,14 +307,20 @@ def check_no_window_stays_minimised(calc):
     wait_for(lambda: not visible_windows("^Quarnel2_0$"), "the error box closed")
 
 
-def check_long_error_fits(calc):
-    set_clipboard("x " * 3000)
+def long_error_box(calc, text):
+    """Pastes `text` into a stress field and clicks Calculate; returns the
+    error box's frame, which must lie on the screen."""
+    set_clipboard(text)
     calc.click("LowStressBox")
     calc.key("ctrl+a", "ctrl+v")
     calc.click("Button1")
-    box = window("^Quarnel2_0$")
-    frame = frame_rect(box)
+    frame = frame_rect(window("^Quarnel2_0$"))
     expect(inside(frame, SCREEN), f"the error box's frame {frame} leaves the screen")
+    return frame
+
+
+def check_long_error_fits(calc):
+    frame = long_error_box(calc, "x " * 3000)
     ok = calc.a11y.find(pyatspi.ROLE_PUSH_BUTTON, "OK")
     x, y = ok.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
     width, height = ok.queryComponent().getSize()
@@ -328,17 +334,12 @@ def check_long_word_scrolls(calc):
     """A word too wide for the box scrolls sideways inside it rather than
     being cut at its edge, and the text is read out without the invisible
     mark that sets its direction."""
-    set_clipboard("x" * 3000)
-    calc.click("LowStressBox")
-    calc.key("ctrl+a", "ctrl+v")
-    calc.click("Button1")
-    box = window("^Quarnel2_0$")
-    frame = frame_rect(box)
-    expect(inside(frame, SCREEN), f"the error box's frame {frame} leaves the screen")
+    frame = long_error_box(calc, "x" * 3000)
     message = "'" + "x" * 3000 + "' is not a valid floating point value."
     text = wait_for(lambda: next((label for label in calc.a11y.all(pyatspi.ROLE_LABEL)
                                   if label.name.endswith(message[-20:])), None), "the error text")
     expect(text.name == message, f"the error text is read out as {text.name[:8]!r}...")
+
     def sideways(bar):
         width, height = bar.queryComponent().getSize()
         return bar.getState().contains(pyatspi.STATE_SHOWING) and width > height
@@ -362,25 +363,6 @@ ERROR_BOX = [check_error_box_stays_closed, check_error_box_copies, check_no_wind
              check_long_error_fits, check_long_word_scrolls]
 
 
-def run_checks(program_path, scenario, environment, checks):
-    """Runs `checks` in order in one start of the program; returns the number
-    of failures, 0 or 1, since a failed check leaves the program in a state
-    the next does not expect."""
-    with Program(program_path, environment) as program:
-        name = "start"
-        try:
-            calc = Calculator(program)
-            for check in checks:
-                name = check.__name__
-                check(calc)
-                print(f"ok    {scenario}: {name}")
-        except CheckFailed as failure:
-            print(f"FAIL  {scenario}: {name}: {failure}")
-            print(program.error_output(), end="", file=sys.stderr)
-            return 1
-    return 0
-
-
 def main():
     program_path = sys.argv[1]
     failures = 0
@@ -388,8 +370,8 @@ def main():
         if resources:
             subprocess.run(["xrdb", "-merge"], input=resources, text=True, check=True)
         try:
-            failures += run_checks(program_path, scenario, environment, EVERY_SCALE)
-            failures += run_checks(program_path, scenario, environment, ERROR_BOX)
+            failures += run_checks(program_path, environment, scenario, Calculator, EVERY_SCALE)
+            failures += run_checks(program_path, environment, scenario, Calculator, ERROR_BOX)
         finally:
             if resources:
                 run("xrdb", "-remove")
