@@ -77,6 +77,7 @@ struct HeldMessage {
   QString text;
 };
 
+// All that the check keeps while the window system opens.
 struct Watch {
   std::string program;
   QtMessageHandler previous = nullptr;
@@ -98,6 +99,7 @@ struct Watch {
 Watch* watch = nullptr;
 // The watchdog thread's name, as the system lists it while it runs.
 constexpr char kWatchdogName[] = "start-up watch";
+// Set by the first that ends the process without a window.
 std::atomic_flag ending;
 
 constexpr char kNoDisplay[] = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
