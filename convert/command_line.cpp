@@ -25,8 +25,9 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 char DecimalMarkArgument(std::string_view value) {
   if (value.size() != 1 || !UsableAsDecimalMark(value[0])) {
-    throw UsageError("invalid decimal mark " + Quoted(value) +
-                     ": one printable ASCII character is needed, other than a digit, +, -, E, e and the space");
+    throw UsageError(
+        "invalid decimal mark " + Quoted(value) +
+        ": one printable ASCII character is needed, other than a digit, +, -, E, e and the space");
   }
   return value[0];
 }

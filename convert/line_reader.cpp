@@ -31,6 +31,12 @@ LineReader::Kind LineReader::Next() {
     if (const void* newline = std::memchr(data + scanned_, '\n', end_ - scanned_)) {
       const auto at = static_cast<std::size_t>(static_cast<const char*>(newline) - data);
       text_ = {data + begin_, at - begin_};
+      if (text_.size() > longest_line_) {
+        // Long, though whole in the buffer: its last piece, with the "\n"
+        // that ends it, comes from NextPiece() as for any long line.
+        begin_ = scanned_ = at;
+        return Kind::kLongLine;
+      }
       ended_ = true;
       begin_ = scanned_ = at + 1;
       return Kind::kLine;

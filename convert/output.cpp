@@ -45,8 +45,8 @@ void Output::Data(std::string_view bytes) {
   // character, not inside one.
   while (!bytes.empty()) {
     std::size_t piece = std::min(bytes.size(), kTerminalPiece);
-    for (std::size_t back = 0; back < kLongestUtf8Tail && piece < bytes.size() && IsUtf8Continuation(bytes[piece]);
-         ++back)
+    for (std::size_t back = 0;
+         back < kLongestUtf8Tail && piece < bytes.size() && IsUtf8Continuation(bytes[piece]); ++back)
       --piece;
     shown_.clear();
     AppendForTerminal(bytes.substr(0, piece), shown_);

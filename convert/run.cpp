@@ -138,7 +138,8 @@ int Run(std::span<const char* const> arguments, Output& out, Output& err) {
   } catch (const std::exception& error) {
     // A failed write (the output's disk full) or no memory left.
     try {
-      Diagnose(out, err, std::string(dynamic_cast<const WriteError*>(&error) ? "write error: " : "") + error.what());
+      Diagnose(out, err,
+               std::string(dynamic_cast<const WriteError*>(&error) ? "write error: " : "") + error.what());
     } catch (const WriteError&) {
     }
     return kTrouble;
