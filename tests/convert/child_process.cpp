@@ -19,7 +19,9 @@ namespace quarnel::convert::testing {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
 
 void MakePipe(int ends[2]) {
   if (pipe2(ends, O_CLOEXEC) != 0) Fail("pipe2");
@@ -49,8 +51,8 @@ bool ReadSome(int fd, std::string& into) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::vector<std::string>& environment,
-                           Output output) {
+ChildProcess::ChildProcess(const std::vector<std::string>& command,
+                           const std::vector<std::string>& environment, Output output) {
   int input[2], out[2] = {-1, -1}, err[2] = {-1, -1};
   MakePipe(input);
   if (output == Output::kTerminal) {
@@ -133,7 +135,8 @@ std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds time
       out_read_.erase(0, newline + 1);
       return line;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd request{out_, POLLIN, 0};
     if (left.count() <= 0 || poll(&request, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
     if (!ReadSome(out_, out_read_)) return std::nullopt;
@@ -154,7 +157,8 @@ ChildProcess::Finished ChildProcess::Wait(std::string_view input) {
     if (poll(open_fds.data(), open_fds.size(), -1) < 0 && errno != EINTR) Fail("poll");
     std::erase_if(open_fds, [&](const pollfd& request) {
       if (request.revents == 0) return false;
-      if (request.fd != input_) return !ReadSome(request.fd, request.fd == out_ ? finished.out : finished.err);
+      if (request.fd != input_)
+        return !ReadSome(request.fd, request.fd == out_ ? finished.out : finished.err);
       const ssize_t written = write(input_, input.data(), input.size());
       if (written < 0 && (errno == EAGAIN || errno == EINTR)) return false;
       if (written > 0) input.remove_prefix(static_cast<std::size_t>(written));

@@ -1,10 +1,9 @@
 // The built quarnel-convert as a child process: its command line, its exit
 // statuses, its streams, files and terminals.
 #include <gtest/gtest.h>
-
-#include <chrono>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,7 +70,10 @@ TEST(ProgramTest, OneComputation) {
 TEST(ProgramTest, UsageErrorsSayWhatIsWrongAndWhereHelpIs) {
   ExpectRuns({
       {{"bar"}, 2, "", "quarnel-convert: bar: missing TEXT\n" + std::string(kTryHelp)},
-      {{"--frobnicate"}, 2, "", "quarnel-convert: unrecognized option '--frobnicate'\n" + std::string(kTryHelp)},
+      {{"--frobnicate"},
+       2,
+       "",
+       "quarnel-convert: unrecognized option '--frobnicate'\n" + std::string(kTryHelp)},
       {{"--decimal-mark=12", "cel", "1"},
        2,
        "",
@@ -87,9 +89,9 @@ TEST(ProgramTest, HelpNamesTheFieldsStatusesAndExitStatuses) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_TRUE(help.out.starts_with("Usage: quarnel-convert [OPTION]... FIELD TEXT\n")) << help.out;
-  for (const char* word : {"bar  Bar", "psi  Psi", "cel  CelBox", "far  FarBox", "nmm  NewtonBox", "ksi  KsiBox",
-                           "interpolate LOWTEMP LOWSTRESS UPTEMP UPSTRESS DESIGNTEMP", "refused", "invalid",
-                           "--decimal-mark=CHAR", "Exit status:", "Examples:"}) {
+  for (const char* word : {"bar  Bar", "psi  Psi", "cel  CelBox", "far  FarBox", "nmm  NewtonBox",
+                           "ksi  KsiBox", "interpolate LOWTEMP LOWSTRESS UPTEMP UPSTRESS DESIGNTEMP",
+                           "refused", "invalid", "--decimal-mark=CHAR", "Exit status:", "Examples:"}) {
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
   }
 }
@@ -101,7 +103,8 @@ TEST(ProgramTest, TheDecimalMarkFollowsTheLocaleUnlessGiven) {
 }
 
 TEST(ProgramTest, ConvertsATableFromStandardInput) {
-  const ChildProcess::Finished finished = RunConvert({}, "# rows\r\nbar\t1\r\npsi\tabc\nksi\t36", {"LC_ALL=C"});
+  const ChildProcess::Finished finished =
+      RunConvert({}, "# rows\r\nbar\t1\r\npsi\tabc\nksi\t36", {"LC_ALL=C"});
   EXPECT_EQ(finished.out,
             "# rows\r\nbar\t1\tok\t14.5038\r\npsi\tabc\terror\t'abc' is not a valid floating point value.\n"
             "ksi\t36\tok\t248.21125\n");
@@ -155,9 +158,9 @@ TEST(ProgramTest, ALongLineIsAnInvalidRow) {
 // Each row's result comes out while the input is still open.
 TEST(ProgramTest, StreamsEachResultBeforeTheInputEnds) {
   ChildProcess child(ConvertCommand({}), {"LC_ALL=C"});
-  for (const auto& [row, result] : {std::pair{"cel\t1\n", "cel\t1\tok\t33.79999\n"},
-                                    std::pair{"interpolate\t0\t0\t3\t1\t1\n",
-                                              "interpolate\t0\t0\t3\t1\t1\tok\t0.333333333333333\n"}}) {
+  for (const auto& [row, result] :
+       {std::pair{"cel\t1\n", "cel\t1\tok\t33.79999\n"},
+        std::pair{"interpolate\t0\t0\t3\t1\t1\n", "interpolate\t0\t0\t3\t1\t1\tok\t0.333333333333333\n"}}) {
     child.Write(row);
     EXPECT_EQ(child.ReadLine(std::chrono::seconds(10)), std::optional<std::string>(result));
   }
@@ -170,14 +173,23 @@ TEST(ProgramTest, ATerminalSeesPlaceholdersAFileTheBytes) {
   {
     ChildProcess child(ConvertCommand({}), {"LC_ALL=C"}, ChildProcess::Output::kTerminal);
     const ChildProcess::Finished finished = child.Wait("bar\t\x1b[2J\xe2\x80\xae\n");
-    EXPECT_EQ(finished.out,
-              "bar\t<U+001B>[2J<U+202E>\terror\t'<U+001B>[2J<U+202E>' is not a valid floating point value.\n");
+    EXPECT_EQ(
+        finished.out,
+        "bar\t<U+001B>[2J<U+202E>\terror\t'<U+001B>[2J<U+202E>' is not a valid floating point value.\n");
   }
   {
-    ChildProcess child(ConvertCommand({"ksi", "\x9b" "31m"}), {"LC_ALL=C"}, ChildProcess::Output::kTerminal);
+    ChildProcess child(ConvertCommand({"ksi",
+                                       "\x9b"
+                                       "31m"}),
+                       {"LC_ALL=C"}, ChildProcess::Output::kTerminal);
     EXPECT_EQ(child.Wait().out, "'<U+009B>31m' is not a valid floating point value.\n");
   }
-  EXPECT_EQ(RunConvert({"ksi", "\x9b" "31m"}).err, "'\x9b" "31m' is not a valid floating point value.\n");
+  EXPECT_EQ(RunConvert({"ksi",
+                        "\x9b"
+                        "31m"})
+                .err,
+            "'\x9b"
+            "31m' is not a valid floating point value.\n");
 }
 
 TEST(ProgramTest, AFailedWriteIsTroubleNotSuccess) {

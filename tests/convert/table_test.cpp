@@ -29,7 +29,8 @@ Converted ConvertTable(std::string_view input, std::size_t piece = std::string_v
 }
 
 const std::string kUnknownField =
-    "unknown field: the first column must be bar, psi, cel, far, nmm, ksi, a window field's name or interpolate";
+    "unknown field: the first column must be bar, psi, cel, far, nmm, ksi, a window field's name or "
+    "interpolate";
 
 // Every kind of line, and what comes back for it.
 const std::string kRows =
@@ -105,7 +106,8 @@ TEST(TableTest, ACarriageReturnInsideALongLineStaysData) {
   const std::string line = std::string(20, '#') + "\r" + std::string(20, '#');
   for (const std::size_t piece : {1, 21, 1000}) {
     EXPECT_EQ(ConvertTable(line + "\r", piece, 16).output, line + "\r\n") << "reads of " << piece << " bytes";
-    EXPECT_EQ(ConvertTable(line + "\r\n", piece, 16).output, line + "\r\n") << "reads of " << piece << " bytes";
+    EXPECT_EQ(ConvertTable(line + "\r\n", piece, 16).output, line + "\r\n")
+        << "reads of " << piece << " bytes";
   }
 }
 

@@ -53,14 +53,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Read in the order lower stress, upper stress: the overflow of the
         // lower stress comes first.
         Row{"interpolate", {"20", "1E39", "100", "abc", "50"}, Outcome::kError, "Floating point overflow."},
-        Row{"interpolate", {"100", "100", "100", "137.9", "50"}, Outcome::kError,
+        Row{"interpolate",
+            {"100", "100", "100", "137.9", "50"},
+            Outcome::kError,
             "Floating point division by zero."},
-        Row{"interpolate", {"20", "100", "100", "137.9", ""}, Outcome::kError,
+        Row{"interpolate",
+            {"20", "100", "100", "137.9", ""},
+            Outcome::kError,
             "'' is not a valid floating point value."},
         Row{"psi", {"abc"}, Outcome::kError, "'abc' is not a valid floating point value."},
         Row{"ksi", {"2E308"}, Outcome::kError, "Floating point overflow."},
         Row{"bar", {""}, Outcome::kRefused, ""}, Row{"bar", {" - "}, Outcome::kRefused, ""},
-        Row{"bar", {"999999.99"}, Outcome::kRefused, ""}, Row{"KsiBox", {"-1000000"}, Outcome::kRefused, ""}));
+        Row{"bar", {"999999.99"}, Outcome::kRefused, ""},
+        Row{"KsiBox", {"-1000000"}, Outcome::kRefused, ""}));
 
 TEST(WindowTextSequenceTest, EachComputationStartsFromAFreshWindow) {
   SetDecimalMark('.');
