@@ -52,6 +52,14 @@ class CapturedOutput {
     return text;
   }
 
+  // Everything written so far, which is then forgotten.
+  std::string Take() {
+    std::string text = Text();
+    if (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0)
+      throw std::runtime_error("emptying the output failed");
+    return text;
+  }
+
  private:
   int fd_;
   Output output_;
