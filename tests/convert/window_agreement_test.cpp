@@ -108,7 +108,8 @@ class WindowAgreementTest : public WindowsTest {
       QCOMPARE(name, QByteArray("interpolate"));
       QCOMPARE(columns.size(), 5);
       // The window's order of the interpolation fields.
-      const char* const fields[] = {"LowTempBox", "LowStressBox", "HighTempBox", "HighStressBox", "DesignTempBox"};
+      const char* const fields[] = {"LowTempBox", "LowStressBox", "HighTempBox", "HighStressBox",
+                                    "DesignTempBox"};
       for (int i = 0; i < 5; ++i) Paste(fields[i], columns[i]);
       QTest::mouseClick(&windows().Find<QPushButton>("Button1"), Qt::LeftButton);
       shown_field = QStringLiteral("DesignStressBox");
