@@ -21,8 +21,11 @@ using testing::RunConvert;
 
 constexpr std::string_view kTryHelp = "Try 'quarnel-convert --help' for more information.\n";
 
-// The locale the build compiles for the tests, with a decimal comma.
-const std::vector<std::string> kGermanLocale = {"LC_ALL=de_DE.UTF-8", "LOCPATH=" QUARNEL_TEST_LOCALES};
+// The locale the build compiles for the tests, with a decimal comma. Under
+// the sanitizers, glibc's one allocation for LOCPATH is no leak of ours.
+const std::vector<std::string> kGermanLocale = {
+    "LC_ALL=de_DE.UTF-8", "LOCPATH=" QUARNEL_TEST_LOCALES,
+    "LSAN_OPTIONS=print_suppressions=0:suppressions=" QUARNEL_LSAN_SUPPRESSIONS};
 
 struct Run {
   std::vector<std::string> arguments;
