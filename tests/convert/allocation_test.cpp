@@ -1,28 +1,13 @@
 // A table streams without allocating per row: once a first pass has sized
-// the buffers, rows whose texts are short allocate nothing. Counts every
-// allocation of this test program by replacing the global operator new.
+// the buffers, rows whose texts are short allocate nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "convert/table.h"
 #include "core/decimal_mark.h"
+#include "tests/allocation_count.h"
 #include "tests/convert/capture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace quarnel::convert {
 namespace {
@@ -48,9 +33,7 @@ TEST(AllocationTest, RowsAllocateNothingOnceTheBuffersAreSized) {
   table.Convert(first_pass);
 
   testing::TextInput input(many);
-  const long before = allocations.load();
-  table.Convert(input);
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(quarnel::testing::AllocationsOf([&] { table.Convert(input); }), 0);
   const std::string converted =
       "# short results\n"
       "bar\t1\tok\t14.5038\n"
