@@ -18,8 +18,8 @@ constexpr std::string_view kStandardInput = "-";
 
 // The operands' names in the usage lines, in the window's order of the fields.
 constexpr std::string_view kUnitFieldText = "TEXT";
-constexpr std::array<std::string_view, 5> kInterpolationTexts = {"LOWTEMP", "LOWSTRESS", "UPTEMP", "UPSTRESS",
-                                                                 "DESIGNTEMP"};
+constexpr std::array<std::string_view, kInterpolationTexts> kInterpolationOperands = {
+    "LOWTEMP", "LOWSTRESS", "UPTEMP", "UPSTRESS", "DESIGNTEMP"};
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -37,7 +37,7 @@ void CheckTexts(const Computation& computation, const std::vector<std::string_vi
   const std::size_t given = operands.size() - 1;
   if (given > computation.texts) throw UsageError("extra operand " + Quoted(operands[computation.texts + 1]));
   if (given < computation.texts) {
-    const std::string_view missing = computation.field ? kUnitFieldText : kInterpolationTexts[given];
+    const std::string_view missing = computation.field ? kUnitFieldText : kInterpolationOperands[given];
     throw UsageError(std::string(operands[0]) + ": missing " + std::string(missing));
   }
 }
@@ -89,7 +89,7 @@ std::string HelpText() {
     fields += line + "into " + std::string(field.paired_name) + "\n";
   }
   std::string interpolation_texts;
-  for (const std::string_view text : kInterpolationTexts) interpolation_texts += " " + std::string(text);
+  for (const std::string_view text : kInterpolationOperands) interpolation_texts += " " + std::string(text);
 
   return "Usage: quarnel-convert [OPTION]... FIELD TEXT\n"
          "  or:  quarnel-convert [OPTION]... interpolate" +

@@ -11,8 +11,7 @@ namespace {
 
 constexpr char kColumnSeparator = '\t';
 constexpr std::string_view kInvalid = "invalid";
-// The most texts any computation takes: the interpolation's five.
-constexpr std::size_t kMostTexts = 5;
+constexpr std::size_t kMostTexts = kInterpolationTexts;
 
 std::string_view StatusWord(Outcome outcome) {
   switch (outcome) {

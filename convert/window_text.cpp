@@ -13,7 +13,6 @@ namespace quarnel::convert {
 namespace {
 
 constexpr std::size_t kUnitFieldTexts = 1;
-constexpr std::size_t kInterpolationTexts = 5;
 
 }  // namespace
 

@@ -15,8 +15,10 @@
 
 namespace quarnel::convert {
 
-// The name of the interpolation box's computation, beside the unit fields'.
+// The name of the interpolation box's computation, beside the unit fields',
+// and the number of texts it takes, the most any computation takes.
 inline constexpr std::string_view kInterpolate = "interpolate";
+inline constexpr std::size_t kInterpolationTexts = 5;
 
 // A computation a name can ask for: a key release in a unit field, or the
 // interpolation (no field).
