@@ -37,7 +37,7 @@ TEST_P(WindowTextTest, ShowsWhatTheWindowShows) {
   EXPECT_EQ(window_text.Text(), row.text);
 }
 
-// Results from the worked examples of the conversions and the interpolation.
+// Texts the window is known to show for these inputs.
 INSTANTIATE_TEST_SUITE_P(
     Rows, WindowTextTest,
     ::testing::Values(
