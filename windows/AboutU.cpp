@@ -1,7 +1,11 @@
 #include "windows/AboutU.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+
 #include "ui_AboutU.h"
 #include "windows/form_fonts.h"
+#include "windows/readable_text.h"
 #include "windows/screen_fit.h"
 
 namespace quarnel {
@@ -13,6 +17,21 @@ namespace {
 // The window's outer top-left corner as designed, in device-independent
 // pixels; moved in where the window would not lie wholly on the screen.
 constexpr QPoint kDesignedPosition{286, 245};
+
+// A screen reader is told the About window is a dialog, which its frame
+// says it is; Qt would describe a plain top-level widget as a filler.
+QAccessibleInterface* AboutWindowAsDialog(const QString& /*class_name*/, QObject* object) {
+  auto* about = qobject_cast<TAboutForm*>(object);
+  return about != nullptr ? new QAccessibleWidget(about, QAccessible::Dialog) : nullptr;
+}
+
+void DescribeAboutWindowAsDialog() {
+  static const bool installed = [] {
+    QAccessible::installFactory(AboutWindowAsDialog);
+    return true;
+  }();
+  (void)installed;
+}
 
 }  // namespace
 
@@ -29,9 +48,14 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
   UseFormFonts(*this);
   // The title sizes itself to its text and keeps its left edge.
   ui->Label1->adjustSize();
+  // The title stands on the window's fixed silver.
+  KeepTextReadable(*this);
+  DescribeAboutWindowAsDialog();
   PlaceOnScreen(*this, kDesignedPosition);
 }
 
-TAboutForm::~TAboutForm() = default;
+TAboutForm::~TAboutForm() {
+  if (AboutForm == this) AboutForm = nullptr;
+}
 
 }  // namespace quarnel
