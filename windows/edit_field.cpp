@@ -13,6 +13,7 @@
 
 #include "core/decimal_mark.h"
 #include "windows/handler_guard.h"
+#include "windows/read_only_field.h"
 #include "windows/readable_colours.h"
 
 namespace quarnel {
@@ -76,6 +77,7 @@ QValidator::State TypingLimit::validate(QString& text, int& cursor) const {
 }
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+  DescribeReadOnlyFieldsAsReadOnly();
   connect(this, &QLineEdit::textChanged, this, &TEdit::TextChanged);
   KeepDisabledTextReadable();
 }

@@ -44,7 +44,8 @@ class TypingLimit : public QValidator {
 //  - keeps its text readable while disabled: at kReadableContrast at least
 //    against its disabled background, greyed no more than that allows;
 //  - while disabled, offers "Copy" of its whole text in a context menu, since
-//    it takes no focus and no selection then.
+//    it takes no focus and no selection then;
+//  - read-only, tells a screen reader so rather than that it is editable.
 class TEdit : public QLineEdit {
   Q_OBJECT
   // The most characters the user may type or paste; 0 for no limit.

@@ -11,6 +11,10 @@ namespace quarnel {
 
 namespace {
 
+// Where a group box's caption starts, right of the frame's left edge.
+constexpr int kCaptionIndent = 8;
+// The gap in the frame line on either side of the caption.
+constexpr int kCaptionGap = 2;
 // The width of an edit field's sunken border and of a group box's etched frame.
 constexpr int kFieldBorderWidth = 2;
 constexpr int kEtchedFrameWidth = 2;

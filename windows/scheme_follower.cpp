@@ -33,7 +33,9 @@ class SchemeFollower final : public QObject {
 
 }  // namespace
 
-void FollowColourScheme(QWidget& widget, std::function<void()> apply) { new SchemeFollower(widget, std::move(apply)); }
+void FollowColourScheme(QWidget& widget, std::function<void()> apply) {
+  new SchemeFollower(widget, std::move(apply));
+}
 
 void UseSchemeColour(QWidget& widget, QPalette::ColorRole role, QPalette::ColorRole scheme_role) {
   FollowColourScheme(widget, [&widget, role, scheme_role] {

@@ -90,7 +90,8 @@ class ColourSchemesTest : public WindowsTest {
     QTest::addColumn<bool>("disabled");
     for (const char* scheme : {"light", "dark", "high contrast"}) {
       QTest::newRow(scheme) << scheme << false;
-      QTest::newRow(qPrintable(QString(scheme) + ", main window disabled under the error box")) << scheme << true;
+      QTest::newRow(qPrintable(QString(scheme) + ", main window disabled under the error box"))
+          << scheme << true;
     }
   }
   void EveryTextReads() {
@@ -102,7 +103,8 @@ class ColourSchemesTest : public WindowsTest {
     windows().main().setEnabled(!disabled);
 
     QList<Measurement> measured = MeasureMainWindow(disabled);
-    if (!disabled) measured << Measure("About title", windows().about().findChild<QLabel*>("Label1")->grab().toImage());
+    if (!disabled)
+      measured << Measure("About title", windows().about().findChild<QLabel*>("Label1")->grab().toImage());
     std::ranges::sort(measured, {}, &Measurement::contrast);
     for (const Measurement& text : measured) {
       qInfo("%5.2f:1  %s, %s on %s", text.contrast, qPrintable(text.what), qPrintable(text.ink.name()),
@@ -118,7 +120,8 @@ class ColourSchemesTest : public WindowsTest {
     const QColor scheme_text = QApplication::palette().color(QPalette::WindowText);
     for (const char* name : {"Label1", "Label7", "Label15"})
       QCOMPARE(windows().Find<QLabel>(name).palette().color(QPalette::WindowText), scheme_text);
-    QCOMPARE(windows().about().findChild<QLabel*>("Label1")->palette().color(QPalette::WindowText), scheme_text);
+    QCOMPARE(windows().about().findChild<QLabel*>("Label1")->palette().color(QPalette::WindowText),
+             scheme_text);
   }
 
   // The menu bar and the result field take the new scheme's colours.
@@ -138,10 +141,12 @@ class ColourSchemesTest : public WindowsTest {
       option.initFrom(box);
       option.text = box->title();
       option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-      const QRect caption = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+      const QRect caption =
+          box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
       measured << Measure("caption " + box->title(), Grab(*box, caption));
     }
-    for (QLabel* label : main.findChildren<QLabel*>()) measured << Measure("label " + label->text(), label->grab().toImage());
+    for (QLabel* label : main.findChildren<QLabel*>())
+      measured << Measure("label " + label->text(), label->grab().toImage());
     for (TEdit* field : main.findChildren<TEdit*>())
       measured << Measure("field " + field->objectName(), Grab(*field, field->rect().adjusted(3, 3, -3, -3)));
     // The button and the menu bar are drawn in the scheme's own colours, in

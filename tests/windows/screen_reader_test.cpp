@@ -55,6 +55,7 @@ class ScreenReaderTest : public WindowsTest {
     QCOMPARE(told->text(QAccessible::Description), "Result of Calculate");
     QVERIFY(told->state().disabled);
     QVERIFY(told->state().readOnly);
+    QVERIFY(!told->state().editable);
     QVERIFY(!told->state().focusable);
     QCOMPARE(told->textInterface()->text(0, told->textInterface()->characterCount()), "114.212497711182");
     QCOMPARE(QAccessible::queryAccessibleInterface(&windows().Find("DesignTempBox"))
