@@ -36,6 +36,8 @@ void DescribeAboutWindowAsDialog() {
 }  // namespace
 
 TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TAboutForm>()) {
+  // Before anything asks how to describe it.
+  DescribeAboutWindowAsDialog();
   ui->setupUi(this);
   // A dialog frame: fixed size (the form's minimum and maximum), a close box
   // and no minimise or maximise box, as the window manager hints say. But a
@@ -50,7 +52,6 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
   ui->Label1->adjustSize();
   // The title stands on the window's fixed silver.
   KeepTextReadable(*this);
-  DescribeAboutWindowAsDialog();
   PlaceOnScreen(*this, kDesignedPosition);
 }
 

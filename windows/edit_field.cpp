@@ -61,7 +61,8 @@ QValidator::State TypingLimit::validate(QString& text, int& cursor) const {
   if (text.size() <= limit_) return Acceptable;
   // A user change replaces before_[start, end) with the inserted text and
   // leaves the cursor right after the insertion, so everything after the
-  // cursor is the untouched tail of before_.
+  // cursor is the untouched tail of before_. (Undo of Delete leaves the
+  // cursor before what it brings back; start then stops at 0.)
   const qsizetype tail = text.size() - cursor;
   const qsizetype end = before_.size() - tail;
   const qsizetype start =
@@ -97,9 +98,9 @@ void TEdit::setTypingLimit(int limit) {
 
 template <class Change>
 void TEdit::WithoutTypingLimit(Change change) {
-  // QLineEdit validates every change, and one the limit refuses outside a
-  // user's insertion would stay in the field and leave QLineEdit refusing
-  // nothing after it; such a change runs without the limit instead.
+  // QLineEdit validates every change, but takes back a refused one only
+  // when it is an insertion; a refused write, Undo or Redo would stay in the
+  // field and leave QLineEdit refusing nothing more. These run unlimited.
   setValidator(nullptr);
   change();
   setValidator(typing_limit_);
