@@ -169,7 +169,10 @@ CHECKS = [check_starts_and_converts, check_minimised_box_comes_back, check_minim
 
 
 def main():
-    failures = run_checks(sys.argv[1], {"QT_QPA_PLATFORM": "wayland"}, "Wayland", Calculator, CHECKS)
+    # Keys come from xdotool here: the compose input keeps weston's on-screen
+    # keyboard, which Qt's Wayland text input calls up, from covering the window.
+    environment = {"QT_QPA_PLATFORM": "wayland", "QT_IM_MODULE": "compose"}
+    failures = run_checks(sys.argv[1], environment, "Wayland", Calculator, CHECKS)
     print("1 failed" if failures else "all Wayland checks passed")
     sys.exit(failures)
 
