@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "app/error_box.h"
-#include "app/title.h"
 #include "core/core.h"
 #include "windows/handler_guard.h"
 
@@ -50,7 +49,15 @@ int TApplication::Run(const std::function<void()>& createForms) {
   return EXIT_SUCCESS;
 }
 
-void TApplication::ShowException(std::string_view message) const { ShowErrorBox(title_, message); }
+void TApplication::ShowException(std::string_view message) const {
+  ShowErrorBox(BoxOwner(), title_, message);
+}
+
+QWidget* TApplication::BoxOwner() const {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  if (forms_.empty() || !forms_.front()->isVisible()) return nullptr;
+  return forms_.front().get();
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/window_system_check.h"
+#include "app/start_up.h"
 
 namespace quarnel {
 
@@ -60,7 +60,8 @@ class TApplication : private detail::ProgramOnlyCommandLine, public QApplication
   // status, which is 0 on every path.
   int Run(const std::function<void()>& createForms);
 
-  // Shows an error in the error box, captioned with the title.
+  // Shows an error in the error box, captioned with the title, over the
+  // active window, or over the main window when none is active.
   void ShowException(std::string_view message) const;
 
  protected:
@@ -76,6 +77,7 @@ class TApplication : private detail::ProgramOnlyCommandLine, public QApplication
   // Shows an error in the error box; an EAbort shows nothing.
   void HandleException(const std::exception_ptr& error) const;
   void DestroyForms();
+  QWidget* BoxOwner() const;
 
   QString title_;
   std::vector<std::unique_ptr<QWidget>> forms_;

@@ -3,25 +3,25 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
 #include <QStyle>
 #include <algorithm>
 
-#include "app/box_key_releases.h"
-#include "app/windows_stay_up.h"
 #include "core/error_text.h"
+#include "windows/minimising.h"
+#include "windows/screen_fit.h"
 
 namespace quarnel {
 
 namespace {
-
-// The platform's limit on the caption of a message box.
-constexpr qsizetype kCaptionLength = 255;
 
 // Left-to-right mark: makes the paragraph after it read left to right,
 // whatever script the quoted text begins with.
@@ -63,6 +63,106 @@ QPixmap StopPixmap(const QWidget& box) {
   return SharedIcons().stop.pixmap(QSize(size, size), box.devicePixelRatio());
 }
 
+// The text a screen reader reads: as shown, without the invisible marks.
+QString SpokenText(const QString& shown) { return QString(shown).remove(kLeftToRightMark); }
+
+// The physical key where the platform tells it, so that a release matches
+// its press whatever the modifiers did to the key code in between.
+quint32 KeyIdentity(const QKeyEvent& key) {
+  return key.nativeScanCode() != 0 ? key.nativeScanCode() : static_cast<quint32>(key.key()) | 0x80000000u;
+}
+
+// Keeps a key that closed the box from acting again where the focus lands.
+// Enter and Escape close the box on their press; without this filter their
+// release would land in the field that has the focus once the box is gone
+// and run that field's conversion, which could raise the same error again.
+// While the box is open the filter notes the keys pressed in it; once the
+// box has closed, it swallows the release (and any auto-repeat) of each
+// such key still held, then removes itself. A key pressed afresh is the
+// user's own again.
+class BoxKeyReleases : public QObject {
+ public:
+  explicit BoxKeyReleases(const QObject& box) : QObject(QCoreApplication::instance()), box_(&box) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+  // The box has closed: from now on the releases of the keys still held
+  // are swallowed. The filter deletes itself when none is left.
+  void BoxClosed() {
+    box_ = nullptr;
+    if (held_.isEmpty()) deleteLater();
+  }
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    const bool press = event->type() == QEvent::KeyPress;
+    const bool release = event->type() == QEvent::KeyRelease;
+    if (!press && !release) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (box_ == nullptr) return SwallowAfterClose(key, release);
+    if (InsideBox(receiver) && !key.isAutoRepeat()) {
+      if (press) {
+        held_.insert(KeyIdentity(key));
+      } else {
+        held_.remove(KeyIdentity(key));
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool InsideBox(const QObject* receiver) const {
+    for (; receiver != nullptr; receiver = receiver->parent()) {
+      if (receiver == box_) return true;
+    }
+    return false;
+  }
+
+  bool SwallowAfterClose(const QKeyEvent& key, bool release) {
+    const quint32 identity = KeyIdentity(key);
+    if (!held_.contains(identity)) return false;
+    if (key.isAutoRepeat()) return true;
+    held_.remove(identity);
+    if (held_.isEmpty()) deleteLater();
+    // A fresh press means the release of the box's press was lost (the focus
+    // left the application meanwhile): this press and its release are the user's.
+    return release;
+  }
+
+  const QObject* box_;
+  QSet<quint32> held_;
+};
+
+// While the error box is open it blocks every other window of the
+// calculator, so none may stay minimised: a minimised box would leave
+// windows that take no input and nothing to click, and a minimised window
+// would leave a box without the window it speaks of (on Wayland taking the
+// box with it). Each is shown again at once, the box last, in front.
+class WindowsStayUp : public QObject {
+ public:
+  explicit WindowsStayUp(TErrorBox& box) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window == &box || !window->isVisible()) continue;
+      WhenMinimised(*window, *this, [window = QPointer<QWidget>(window), &box] {
+        if (window != nullptr) ShowAgain(*window);
+        ShowAgain(box);
+      });
+    }
+    WhenMinimised(box, *this, [&box] { ShowAgain(box); });
+  }
+};
+
+// The window that was active before the box opened becomes active again,
+// with its focus where it was, whatever the user activated or minimised
+// while the box was open.
+void ActivateAgain(QWidget* window, QWidget* focus) {
+  if (window == nullptr) return;
+  if (IsMinimised(*window)) ShowAgain(*window);
+  window->raise();
+  window->activateWindow();
+  if (focus != nullptr && focus->window() == window) focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 }  // namespace
 
 QString ErrorBoxDisplayText(const QString& text) {
@@ -81,9 +181,8 @@ QString ErrorBoxDisplayText(const QString& text) {
   return shown;
 }
 
-TErrorBox::TErrorBox(const QString& caption, const QString& text)
-    : QMessageBox(QMessageBox::Critical, caption.left(kCaptionLength), ErrorBoxDisplayText(text),
-                  QMessageBox::Ok),
+TErrorBox::TErrorBox(QWidget* owner, const QString& caption, const QString& text)
+    : QMessageBox(QMessageBox::Critical, caption, ErrorBoxDisplayText(text), QMessageBox::Ok, owner),
       text_(text) {
   // A message quotes what the user typed: never read it as markup.
   setTextFormat(Qt::PlainText);
@@ -93,6 +192,9 @@ TErrorBox::TErrorBox(const QString& caption, const QString& text)
   if (QAbstractButton* ok = button(QMessageBox::Ok); ok != nullptr && !ok->icon().isNull()) {
     ok->setIcon(SharedIcons().ok);
   }
+  if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    label->setAccessibleName(SpokenText(label->text()));
+  }
 }
 
 void TErrorBox::showEvent(QShowEvent* event) {
@@ -100,29 +202,34 @@ void TErrorBox::showEvent(QShowEvent* event) {
   if (auto* icon = findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
     icon->setPixmap(StopPixmap(*this));
   QMessageBox::showEvent(event);
-  ScrollTextWhenTooLarge();
+  ScrollTextWhenItDoesNotFit();
 }
 
-void TErrorBox::ScrollTextWhenTooLarge() {
-  const QScreen* screen = this->screen();
+void TErrorBox::ScrollTextWhenItDoesNotFit() {
+  const QWidget* owner = parentWidget();
+  const QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
   if (screen == nullptr) return;
+  auto* own_label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  auto* grid = qobject_cast<QGridLayout*>(layout());
+  if (own_label == nullptr || grid == nullptr || findChild<QScrollArea*>() != nullptr) return;
   const QRect free = screen->availableGeometry();
   const QSize most(static_cast<int>(free.width() * kScreenShare),
                    static_cast<int>(free.height() * kScreenShare));
-  if (width() <= most.width() && height() <= most.height()) return;
+  // QMessageBox wraps the text at word boundaries and keeps its width within
+  // a limit of its own: a longer word is cut at the label's right edge.
+  const bool word_too_wide = own_label->minimumSizeHint().width() > own_label->contentsRect().width();
+  if (width() <= most.width() && height() <= most.height() && !word_too_wide) return;
 
   // The text moves into a label of its own in a scrolling area, in the same
   // place of the box; the icon and the button stay as they are. QMessageBox's
   // label stays hidden: the box sets its wrapping from its own sums, which
   // would undo the wrapping inside the area.
-  auto* own_label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-  auto* grid = qobject_cast<QGridLayout*>(layout());
-  if (own_label == nullptr || grid == nullptr || findChild<QScrollArea*>() != nullptr) return;
   int row = 0, column = 0, row_span = 0, column_span = 0;
   grid->getItemPosition(grid->indexOf(own_label), &row, &column, &row_span, &column_span);
   own_label->hide();
   auto* label = new QLabel(own_label->text());
   label->setObjectName(QStringLiteral("ErrorText"));
+  label->setAccessibleName(own_label->accessibleName());
   label->setTextFormat(Qt::PlainText);
   label->setTextInteractionFlags(own_label->textInteractionFlags());
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -156,8 +263,11 @@ void TErrorBox::ScrollTextWhenTooLarge() {
   scroller->setFixedSize(area_width, area_height);
   grid->invalidate();
   setFixedSize(grid->totalSizeHint());
-  // So large a box stands in the middle of the screen's free area.
-  move(free.center() - QPoint(width() / 2, height() / 2));
+  // Centred over its owner again at the new size, within the owner's screen;
+  // the owner's frame tells how much the window manager adds around the box.
+  const QRect over = owner != nullptr ? owner->frameGeometry() : free;
+  const QSize frame = size() + (owner != nullptr ? owner->frameGeometry().size() - owner->size() : QSize());
+  move(FitOnScreen(over.center() - QPoint(frame.width() / 2, frame.height() / 2), frame, free));
 }
 
 const QLabel* TErrorBox::TextLabel() const {
@@ -171,21 +281,31 @@ void TErrorBox::keyPressEvent(QKeyEvent* event) {
     const QString selected = label != nullptr ? label->selectedText() : QString();
     // The selection as shown, without the placeholders' direction marks; or
     // else the whole text of the error, as it was raised.
-    QGuiApplication::clipboard()->setText(selected.isEmpty() ? text_
-                                                             : QString(selected).remove(kLeftToRightMark));
+    QGuiApplication::clipboard()->setText(selected.isEmpty() ? text_ : SpokenText(selected));
     event->accept();
     return;
   }
   QMessageBox::keyPressEvent(event);
 }
 
-void ShowErrorBox(const QString& caption, std::string_view message) {
+void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view message) {
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  const QPointer<QWidget> focus = active != nullptr ? active->focusWidget() : nullptr;
   const std::string text = ErrorBoxText(message);
-  TErrorBox box(caption, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  TErrorBox box(owner, caption, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   auto* key_releases = new BoxKeyReleases(box);
-  const WindowsStayUp windows_stay_up;
-  box.exec();
+  {
+    const WindowsStayUp windows_stay_up(box);
+    // A loop of its own rather than exec(), which would end when the box is
+    // hidden: on Wayland a minimised box comes back by being hidden and
+    // shown again.
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.show();
+    loop.exec(QEventLoop::DialogExec);
+  }
   key_releases->BoxClosed();
+  ActivateAgain(active, focus);
 }
 
 }  // namespace quarnel

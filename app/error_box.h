@@ -17,12 +17,15 @@ namespace quarnel {
 QString ErrorBoxDisplayText(const QString& text);
 
 // The error box: a stop icon, the text as plain text and one OK button,
-// application-modal. Its text can be selected with the mouse, and Ctrl+C
-// copies the selection or else the whole text, as plain text. A text too
-// long for the screen scrolls inside the box, which stays on the screen.
+// application-modal. It belongs to `owner` (none before the windows are
+// made), which places it: centred over the owner, on the owner's monitor.
+// Its text can be selected with the mouse, and Ctrl+C copies the selection
+// or else the whole text, as plain text. A text too long for the screen, or
+// with a word too long for the box, scrolls inside the box, which stays on
+// the screen.
 class TErrorBox : public QMessageBox {
  public:
-  TErrorBox(const QString& caption, const QString& text);
+  TErrorBox(QWidget* owner, const QString& caption, const QString& text);
 
   // The text of the error, as copied; the screen shows ErrorBoxDisplayText.
   const QString& ErrorText() const { return text_; }
@@ -32,17 +35,18 @@ class TErrorBox : public QMessageBox {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void ScrollTextWhenTooLarge();
+  void ScrollTextWhenItDoesNotFit();
   // The label showing the text: QMessageBox's own, or the scrolling one.
   const QLabel* TextLabel() const;
 
   QString text_;
 };
 
-// Shows the box and returns when the user closes it. The message is UTF-8.
-// While the box is open no window of the application can be minimised
-// (WindowsStayUp), and the key that closed it does not reach the window
-// below when it is released (BoxKeyReleases).
-void ShowErrorBox(const QString& caption, std::string_view message);
+// Shows the box for `owner` and returns when the user closes it. The message
+// is UTF-8. While the box is open no window of the application stays
+// minimised, since the box blocks them all; the key that closed the box does
+// not reach the window below when it is released; and afterwards the window
+// that was active before the box is active again, its focus where it was.
+void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view message);
 
 }  // namespace quarnel

@@ -1,6 +1,6 @@
 // Quarnel: unit conversion and design-stress calculator.
 #include "app/application.h"
-#include "app/floating_point_environment.h"
+#include "app/start_up.h"
 #include "core/core.h"
 #include "windows/AboutU.h"
 #include "windows/Quarnel2_0U.h"

@@ -17,6 +17,7 @@
 #include "windows/form_fonts.h"
 #include "windows/form_style.h"
 #include "windows/handler_guard.h"
+#include "windows/minimising.h"
 #include "windows/readable_text.h"
 #include "windows/scheme_follower.h"
 #include "windows/screen_fit.h"
@@ -167,10 +168,11 @@ void TMain::About1Click() {
   if (AboutForm == nullptr) return;
   // Showing a window that is already shown changes nothing: it is neither
   // raised nor activated, even when it lies behind this one.
-  if (AboutForm->isVisible() && !AboutForm->isMinimized()) return;
-  // Some window managers offer to minimise it although it asks for a close
-  // box only: "About" then brings it back.
-  AboutForm->showNormal();
+  if (AboutForm->isVisible() && !IsMinimised(*AboutForm)) return;
+  // Some window managers, and Qt's own decorations on Wayland, offer to
+  // minimise it although it asks for a close box only: "About" then brings
+  // it back.
+  ShowAgain(*AboutForm);
   AboutForm->raise();
   AboutForm->activateWindow();
 }

@@ -10,14 +10,14 @@ namespace quarnel {
 
 namespace {
 
-QRect AvailableAreaAt(QPoint designed, const QWidget& window) {
+void MoveToFit(QWidget& window, QPoint designed) {
   const QScreen* screen = QGuiApplication::screenAt(designed);
   if (screen == nullptr) screen = window.screen();
-  return screen->availableGeometry();
-}
-
-void MoveToFit(QWidget& window, QPoint designed) {
-  window.move(FitOnScreen(designed, window.frameGeometry().size(), AvailableAreaAt(designed, window)));
+  // A window system may have no screen at all for a while, such as when the
+  // last monitor is unplugged: the designed place stands.
+  window.move(screen == nullptr
+                  ? designed
+                  : FitOnScreen(designed, window.frameGeometry().size(), screen->availableGeometry()));
 }
 
 bool FrameKnown(const QWidget& window) { return window.frameGeometry() != window.geometry(); }

@@ -130,11 +130,11 @@ class ApplicationTest : public QObject {
   void StartUpErrorIsShownAndEndsWithStatusZero() {
     Box box;
     CloseNextBox(box);
-    const int status = Application().Run([] { throw EConvertError("MAINICON"); });
+    const int status = Application().Run([] { throw EConvertError("a window description"); });
     QCOMPARE(status, 0);
     QVERIFY(box.shown);
     QCOMPARE(box.caption, kTitle);
-    QCOMPARE(box.text, "'MAINICON' is not a valid floating point value.");
+    QCOMPARE(box.text, "'a window description' is not a valid floating point value.");
   }
 
   void SettingsChangeReloadsTheDecimalMark() {

@@ -1,17 +1,23 @@
-// The error box: its text read left to right, its size on the screen for any
-// length of message, copying, minimising, and the key that closes it.
+// The error box: its text read left to right and read out without marks,
+// its place over its owner and its size on the screen for any length of
+// message, copying, minimising, the key that closes it, and the window
+// active again afterwards.
 #include "app/error_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 #include "windows/edit_field.h"
 
@@ -27,6 +33,16 @@ QString Repeated(const QString& piece, qsizetype length) {
 
 // Where a widget lies on the screen, in the screen's coordinates.
 QRect OnScreen(const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); }
+
+// Runs `check` on the error box once it is open, then closes it with Escape.
+void WhenTheBoxIsOpen(std::function<void(QWidget& box)> check) {
+  QTimer::singleShot(0, [check] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr) return;
+    check(*box);
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+}
 
 }  // namespace
 
@@ -57,7 +73,7 @@ class ErrorBoxTest : public QObject {
   // A short message gives the same box as a plain message box.
   void ShortMessageKeepsThePlainBox() {
     const QString text = "'x' is not a valid floating point value.";
-    TErrorBox box("Quarnel2_0", text);
+    TErrorBox box(nullptr, "Quarnel2_0", text);
     QMessageBox plain(QMessageBox::Critical, "Quarnel2_0", ErrorBoxDisplayText(text), QMessageBox::Ok);
     plain.setTextFormat(Qt::PlainText);
     box.show();
@@ -67,6 +83,8 @@ class ErrorBoxTest : public QObject {
     QVERIFY(box.findChild<QScrollArea*>() == nullptr);
     QCOMPARE(box.icon(), QMessageBox::Critical);
     QCOMPARE(box.buttons().size(), 1);
+    // A screen reader reads the text, not the invisible direction mark.
+    QCOMPARE(box.findChild<QLabel*>("qt_msgbox_label")->accessibleName(), text);
   }
 
   void LongMessageStaysOnTheScreen_data() {
@@ -76,10 +94,15 @@ class ErrorBoxTest : public QObject {
     QTest::newRow("32,767 characters of words") << Repeated("x ", 32767);
     QTest::newRow("32,767 characters of lines") << Repeated("x\n", 32767);
     QTest::newRow("one word of 32,767 characters") << Repeated("x", 32767);
+    // A box that fits on the screen, with a word wider than the box.
+    QTest::newRow("3,000 characters quoted")
+        << "'" + Repeated("x", 3000) + "' is not a valid floating point value.";
+    QTest::newRow("70 lines, one of them 500 characters")
+        << Repeated("line\n", 35 * 5) + Repeated("x", 500) + Repeated("\nline", 35 * 5);
   }
   void LongMessageStaysOnTheScreen() {
     QFETCH(QString, text);
-    TErrorBox box("Quarnel2_0", text);
+    TErrorBox box(nullptr, "Quarnel2_0", text);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     const QRect screen = box.screen()->availableGeometry();
@@ -96,14 +119,62 @@ class ErrorBoxTest : public QObject {
     QVERIFY(scroller != nullptr);
     QVERIFY(scroller->viewport()->height() >= box.fontMetrics().lineSpacing());
     QVERIFY(scroller->viewport()->width() >= 20 * box.fontMetrics().averageCharWidth());
-    // Words wrap inside the area: only a word wider than it scrolls sideways.
-    QCOMPARE(scroller->horizontalScrollBar()->isVisible(), !text.contains(u' ') && !text.contains(u'\n'));
-    QCOMPARE(qobject_cast<QLabel*>(scroller->widget())->text(), ErrorBoxDisplayText(text));
+    // Words wrap inside the area; the longest word is never cut, and scrolls
+    // sideways where it is wider than the area.
+    auto* label = qobject_cast<QLabel*>(scroller->widget());
+    QCOMPARE(label->text(), ErrorBoxDisplayText(text));
+    int word_width = 0;
+    for (const QString& word : ErrorBoxDisplayText(text).split(QRegularExpression("[ \n]"))) {
+      word_width = std::max(word_width, label->fontMetrics().horizontalAdvance(word));
+    }
+    QVERIFY(label->width() >= word_width);
+    QCOMPARE(scroller->horizontalScrollBar()->isVisible(), word_width > scroller->viewport()->width());
+    QCOMPARE(label->accessibleName(), text);
+  }
+
+  // The box belongs to the window the error came from: a dialog of it,
+  // centred over it where that lies wholly on the screen, and on the screen
+  // in any case.
+  void BoxIsCentredOverItsOwner_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("owner_in_the_middle");  // else in the screen's top-left corner
+    QTest::newRow("short") << "Floating point overflow" << true;
+    QTest::newRow("scrolling") << Repeated("x ", 6000) << true;
+    QTest::newRow("scrolling, owner in the corner") << Repeated("x ", 6000) << false;
+  }
+  void BoxIsCentredOverItsOwner() {
+    QFETCH(QString, message);
+    QFETCH(bool, owner_in_the_middle);
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.move(owner_in_the_middle ? free.center() - QPoint(150, 100) : free.topLeft());
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    const QWidget* parent = nullptr;
+    QRect frame;
+    QRect screen;
+    WhenTheBoxIsOpen([&](QWidget& box) {
+      parent = box.parentWidget();
+      frame = box.frameGeometry();
+      screen = box.screen()->availableGeometry();
+    });
+    ShowErrorBox(&owner, "Quarnel2_0", message.toStdString());
+    QCOMPARE(parent, &owner);
+    QVERIFY(screen.contains(frame));
+    if (owner_in_the_middle) {
+      QVERIFY2((frame.center() - owner.frameGeometry().center()).manhattanLength() <= 2,
+               qPrintable(QStringLiteral("box %1,%2 %3x%4")
+                              .arg(frame.x())
+                              .arg(frame.y())
+                              .arg(frame.width())
+                              .arg(frame.height())));
+    }
   }
 
   void CtrlCCopiesTheText() {
     const QString text = u"'abc\u202Edef' is not a valid floating point value."_qs;
-    TErrorBox box("Quarnel2_0", text);
+    TErrorBox box(nullptr, "Quarnel2_0", text);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QGuiApplication::clipboard()->clear();
@@ -132,7 +203,7 @@ class ErrorBoxTest : public QObject {
       main_came_back = QTest::qWaitFor([&main] { return !main.isMinimized(); });
       QTest::keyClick(box, Qt::Key_Escape);
     });
-    ShowErrorBox("Quarnel2_0", "Floating point overflow");
+    ShowErrorBox(&main, "Quarnel2_0", "Floating point overflow");
     QVERIFY(box_came_back);
     QVERIFY(main_came_back);
     main.setWindowState(Qt::WindowMinimized);
@@ -155,13 +226,50 @@ class ErrorBoxTest : public QObject {
     field.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&field));
     QTimer::singleShot(0, [key] { QTest::keyPress(QApplication::activeModalWidget(), key); });
-    ShowErrorBox("Quarnel2_0", "'x' is not a valid floating point value");
+    ShowErrorBox(&field, "Quarnel2_0", "'x' is not a valid floating point value");
     QTest::keyRelease(&field, key);
     QCOMPARE(key_ups.size(), 0);
     QTest::keyClick(&field, key);
     QCOMPARE(key_ups.size(), 1);
     QTest::keyClick(&field, Qt::Key_1);
     QCOMPARE(key_ups.size(), 2);
+  }
+
+  // Afterwards the window that was active before the box is active again,
+  // with its focus where it was, whatever the user did to the windows while
+  // the box was open.
+  void ActiveWindowComesBackWithItsFocus_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("nothing") << "";
+    QTest::newRow("another window activated") << "activate";
+    QTest::newRow("the active window minimised") << "minimise";
+  }
+  void ActiveWindowComesBackWithItsFocus() {
+    QFETCH(QString, meanwhile);
+    QWidget other;
+    other.setGeometry(500, 50, 200, 100);
+    other.show();
+    QWidget owner;
+    auto* first = new QLineEdit(&owner);
+    auto* second = new QLineEdit(&owner);
+    second->move(0, 40);
+    owner.show();
+    owner.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    second->setFocus();
+    WhenTheBoxIsOpen([&](QWidget&) {
+      if (meanwhile == "activate") {
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+      } else if (meanwhile == "minimise") {
+        owner.setWindowState(Qt::WindowMinimized);
+      }
+    });
+    ShowErrorBox(&owner, "Quarnel2_0", "Floating point overflow");
+    QTRY_COMPARE(QApplication::activeWindow(), &owner);
+    QVERIFY(!owner.isMinimized());
+    QCOMPARE(QApplication::focusWidget(), second);
+    QVERIFY(first != nullptr);
   }
 };
 

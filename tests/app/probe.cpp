@@ -1,25 +1,25 @@
-// Loaded into the built program with LD_PRELOAD by program_test and by the
-// Wayland smoke test (tests/desktop), whose compositor has no keyboard, and started
-// by Qt's start-up hook when the program creates its application object: it
-// finds the program's windows by their object names, acts as a user would and
-// reports on standard output. The steps are named in QUARNEL_PROBE_STEPS,
-// separated by commas, and run one after the other once the loop runs:
+// Loaded into the built program with LD_PRELOAD by program_test and by
+// tests/app/leak_check, and started by Qt's start-up hook when the program
+// creates its application object: it finds the program's windows by their
+// object names, acts as a user would and reports on standard output. The
+// steps are named in QUARNEL_PROBE_STEPS, separated by commas, and run one
+// after the other once the loop runs:
 //   about        chooses "About"
 //   error-box    types "x" into Bar and reports the error box, then closes it
 //   celsius      types "1" into an empty CelBox and reports FarBox
-//   bar          types "1" into an empty Bar and reports Psi
-//   platform     reports the platform the program runs on
-//   shown        waits until the main window is exposed and reports its size
 //   alt-e        activates the main window and presses Alt+E there
 //   close-main   closes the main window
 //   direction    reports the application's layout direction
 //   alive        reports that the event loop still runs
+//   watchdog     reports whether the start-up watchdog thread still runs
 // "N*step" runs a step N times, each from an event of its own.
 // Besides, it reports every close request either window receives and the
 // destruction of both.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -52,6 +52,14 @@ class CloseReporter : public QObject {
   }
 };
 
+bool ThreadRuns(const QString& name) {
+  for (const QString& thread : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(thread));
+    if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).trimmed() == name) return true;
+  }
+  return false;
+}
+
 // Types "1" into the emptied field and reports what its paired field shows.
 void TypeOne(QWidget& main, const char* field_name, const char* paired_name) {
   auto* field = main.findChild<QLineEdit*>(field_name);
@@ -78,13 +86,6 @@ void Run(const QString& step) {
     QTest::keyClick(bar, Qt::Key_X);
   } else if (step == "celsius") {
     TypeOne(main, "CelBox", "FarBox");
-  } else if (step == "bar") {
-    TypeOne(main, "Bar", "Psi");
-  } else if (step == "platform") {
-    Report("platform " + QGuiApplication::platformName());
-  } else if (step == "shown") {
-    if (!QTest::qWaitForWindowExposed(&main, 10000)) qFatal("probe: the main window is not exposed");
-    Report(QStringLiteral("shown %1x%2").arg(main.width()).arg(main.height()));
   } else if (step == "alt-e") {
     main.activateWindow();
     if (!QTest::qWaitForWindowActive(&main)) qFatal("probe: the main window does not become active");
@@ -96,6 +97,8 @@ void Run(const QString& step) {
                                                               : "direction right to left");
   } else if (step == "alive") {
     Report("alive");
+  } else if (step == "watchdog") {
+    Report(ThreadRuns("start-up watch") ? "start-up watch runs" : "no start-up watch");
   } else {
     qFatal("probe: unknown step %s", qPrintable(step));
   }

@@ -1,5 +1,6 @@
 """What the desktop checks share: waiting, the program under test as a child
-process, and reading its windows over the accessibility bus (AT-SPI)."""
+process, running checks in order, and reading its windows over the
+accessibility bus (AT-SPI)."""
 
 import os
 import select
@@ -141,3 +142,23 @@ class Accessibility:
         actions = accessible.queryAction()
         expect(actions.nActions > 0, f"{accessible.name!r} offers no action")
         actions.doAction(0)
+
+
+def run_checks(program_path, environment, part, setup, checks):
+    """Runs `checks` in order in one start of the program, each on what
+    `setup(program)` returns, with a line each; returns the number of
+    failures, 0 or 1, since a failed check leaves the program in a state the
+    next does not expect."""
+    with Program(program_path, environment) as program:
+        name = "start"
+        try:
+            subject = setup(program)
+            for check in checks:
+                name = check.__name__
+                check(subject)
+                print(f"ok    {part}: {name}")
+        except CheckFailed as failure:
+            print(f"FAIL  {part}: {name}: {failure}")
+            print(program.error_output(), end="", file=sys.stderr)
+            return 1
+    return 0

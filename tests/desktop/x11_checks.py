@@ -15,25 +15,13 @@ import time
 
 import pyatspi
 
-from desktop_session import Accessibility, CheckFailed, Program, expect, wait_for
+from desktop_session import Accessibility, expect, run_checks, wait_for
+from form_layout import component_rect, form_size, title
 
 SCREEN = (0, 0, 1280, 1024)
-FORM_HEIGHT = 319  # the main window's client area below its menu bar
-FORM_WIDTH = 451
-
-# Top-left corner and size of the components the checks touch, in the
-# form's pixels from the top-left of the area below the menu bar.
-LAYOUT = {
-    "Bar": (52, 40, 77, 24),
-    "CelBox": (180, 40, 77, 24),
-    "LowTempBox": (76, 188, 57, 24),
-    "LowStressBox": (76, 220, 57, 24),
-    "HighTempBox": (216, 188, 57, 24),
-    "HighStressBox": (216, 220, 57, 24),
-    "DesignTempBox": (356, 188, 57, 24),
-    "DesignStressBox": (356, 220, 57, 24),
-    "Button1": (344, 260, 75, 25),
-}
+FORM_WIDTH, FORM_HEIGHT = form_size()  # the main window's client area below its menu bar
+MAIN_TITLE = f"^{re.escape(title())}$"
+ABOUT_TITLE = f"^{re.escape(title('TAboutForm'))}$"
 
 FIELD_NAMES = sorted([
     "Pressure, Bar", "Pressure, psi", "Temperature, °C", "Temperature, °F", "Stress, N/mm²", "Stress, ksi",
@@ -108,14 +96,14 @@ class Calculator:
 
     def __init__(self, program):
         self.program = program
-        self.main = window("^Quarnel v2\\.1$", 10)
+        self.main = window(MAIN_TITLE, 10)
         self.a11y = Accessibility(program)
         x, y, width, height = client_rect(self.main)
         self.scale = width / FORM_WIDTH
         self.form_origin = (x, y + height - round(FORM_HEIGHT * self.scale))
 
     def rect(self, component):
-        left, top, width, height = LAYOUT[component]
+        left, top, width, height = component_rect(component)
         s = self.scale
         return (self.form_origin[0] + round(left * s), self.form_origin[1] + round(top * s), round(width * s),
                 round(height * s))
@@ -260,7 +248,7 @@ def check_result_copy(calc):
 def check_about(calc):
     calc.activate()
     calc.key("alt+a")
-    about = window("^AboutForm$")
+    about = window(ABOUT_TITLE)
     frame = frame_rect(about)
     expect(inside(frame, SCREEN), f"the About window's frame {frame} leaves the screen")
     if calc.scale == 1:
@@ -359,19 +347,46 @@ def check_no_window_stays_minimised(calc):
     wait_for(lambda: not visible_windows("^Quarnel2_0$"), "the error box closed")
 
 
-def check_long_error_fits(calc):
-    set_clipboard("x " * 3000)
+def long_error_box(calc, text):
+    """Pastes `text` into a stress field and clicks Calculate; returns the
+    error box's frame, which must lie on the screen."""
+    set_clipboard(text)
     calc.click("LowStressBox")
     calc.key("ctrl+a", "ctrl+v")
     calc.click("Button1")
-    box = window("^Quarnel2_0$")
-    frame = frame_rect(box)
+    frame = frame_rect(window("^Quarnel2_0$"))
     expect(inside(frame, SCREEN), f"the error box's frame {frame} leaves the screen")
+    return frame
+
+
+def check_long_error_fits(calc):
+    frame = long_error_box(calc, "x " * 3000)
     ok = calc.a11y.find(pyatspi.ROLE_PUSH_BUTTON, "OK")
     x, y = ok.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
     width, height = ok.queryComponent().getSize()
     expect(inside((x, y, width, height), SCREEN), f"OK at {(x, y, width, height)} is off the screen")
     print(f"     6,000-character message: error box frame {frame}")
+    calc.key("Return")
+    wait_for(lambda: not visible_windows("^Quarnel2_0$"), "the error box closed")
+
+
+def check_long_word_scrolls(calc):
+    """A word too wide for the box scrolls sideways inside it rather than
+    being cut at its edge, and the text is read out without the invisible
+    mark that sets its direction."""
+    frame = long_error_box(calc, "x" * 3000)
+    message = "'" + "x" * 3000 + "' is not a valid floating point value."
+    text = wait_for(lambda: next((label for label in calc.a11y.all(pyatspi.ROLE_LABEL)
+                                  if label.name.endswith(message[-20:])), None), "the error text")
+    expect(text.name == message, f"the error text is read out as {text.name[:8]!r}...")
+
+    def sideways(bar):
+        width, height = bar.queryComponent().getSize()
+        return bar.getState().contains(pyatspi.STATE_SHOWING) and width > height
+
+    expect(any(map(sideways, calc.a11y.all(pyatspi.ROLE_SCROLL_BAR))),
+           "the long word cannot be scrolled to its end")
+    print(f"     3,000-character word: error box frame {frame}")
     calc.key("Return")
     wait_for(lambda: not visible_windows("^Quarnel2_0$"), "the error box closed")
 
@@ -386,26 +401,7 @@ EVERY_SCALE = [check_on_screen, check_names, check_conversion, check_tab_drift, 
                check_mouse_paste_empties_pair, check_result_reads, check_result_tooltip, check_result_copy,
                check_about, check_screen_reader_roles, check_exit]
 ERROR_BOX = [check_error_box_stays_closed, check_error_box_copies, check_no_window_stays_minimised,
-             check_long_error_fits]
-
-
-def run_checks(program_path, scenario, environment, checks):
-    """Runs `checks` in order in one start of the program; returns the number
-    of failures, 0 or 1, since a failed check leaves the program in a state
-    the next does not expect."""
-    with Program(program_path, environment) as program:
-        name = "start"
-        try:
-            calc = Calculator(program)
-            for check in checks:
-                name = check.__name__
-                check(calc)
-                print(f"ok    {scenario}: {name}")
-        except CheckFailed as failure:
-            print(f"FAIL  {scenario}: {name}: {failure}")
-            print(program.error_output(), end="", file=sys.stderr)
-            return 1
-    return 0
+             check_long_error_fits, check_long_word_scrolls]
 
 
 def main():
@@ -415,8 +411,8 @@ def main():
         if resources:
             subprocess.run(["xrdb", "-merge"], input=resources, text=True, check=True)
         try:
-            failures += run_checks(program_path, scenario, environment, EVERY_SCALE)
-            failures += run_checks(program_path, scenario, environment, ERROR_BOX)
+            failures += run_checks(program_path, environment, scenario, Calculator, EVERY_SCALE)
+            failures += run_checks(program_path, environment, scenario, Calculator, ERROR_BOX)
         finally:
             if resources:
                 run("xrdb", "-remove")

@@ -1,10 +1,10 @@
-// The shell's pure rules: the title from the executable's name and the
-// start-up floating-point environment.
+// What start-up settles without a window system: the title from the
+// executable's name and the start-up floating-point environment. How the
+// program ends without a window system is program_test's.
+#include "app/start_up.h"
+
 #include <QTest>
 #include <cfenv>
-
-#include "app/floating_point_environment.h"
-#include "app/title.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <fpu_control.h>
@@ -12,7 +12,7 @@
 
 namespace quarnel::test {
 
-class ShellRulesTest : public QObject {
+class StartUpTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -21,10 +21,9 @@ class ShellRulesTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::newRow("as built") << "/usr/bin/Quarnel2_0"
                               << "Quarnel2_0";
-    QTest::newRow("renamed with two dots") << "/tmp/CONVERT.OLD"
+    // Cut before the first dot, not the last, which would give "Convert.old".
+    QTest::newRow("renamed with two dots") << "/opt/CONVERT.OLD.EXE"
                                            << "Convert";
-    QTest::newRow("two extensions in capitals") << "/opt/CONVERT.OLD.EXE"
-                                                << "Convert";
     QTest::newRow("lower-case link name") << "/usr/bin/quarnel"
                                           << "quarnel";
     QTest::newRow("dot in a folder name") << "/home/a.b/QUARNEL"
@@ -55,6 +54,8 @@ class ShellRulesTest : public QObject {
     LoadStartupFloatingPointEnvironment();
     fpu_control_t control_word = 0;
     _FPU_GETCW(control_word);
+    // 64-bit precision, to nearest, the six exceptions masked, and the
+    // reserved bit 6, which the unit holds set.
     QCOMPARE(control_word, fpu_control_t{0x037F});
     QCOMPARE(std::fetestexcept(FE_ALL_EXCEPT), 0);
     QCOMPARE(std::fegetround(), FE_TONEAREST);
@@ -66,5 +67,5 @@ class ShellRulesTest : public QObject {
 
 }  // namespace quarnel::test
 
-QTEST_GUILESS_MAIN(quarnel::test::ShellRulesTest)
-#include "shell_rules_test.moc"
+QTEST_GUILESS_MAIN(quarnel::test::StartUpTest)
+#include "start_up_test.moc"
