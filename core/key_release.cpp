@@ -22,7 +22,10 @@ std::optional<UnitField> FindUnitField(std::string_view name) {
 }
 
 bool ConvertOnKeyRelease(UnitDirection direction, std::string_view text, PairedField& paired) {
-  if (!InConversionRange(text)) return false;
+  if (!InConversionRange(text)) {
+    paired.Write({});
+    return false;
+  }
   paired.Write(ConvertUnits(direction, text));
   // The cut reads the full text back from the paired field, as written there.
   paired.Write(CutToFiveDecimals(paired.Text()));

@@ -45,12 +45,15 @@ class PairedField {
 };
 
 // One key release in a unit field holding `text`:
-//   1. InConversionRange(text) — false: stop, and false is returned;
+//   1. InConversionRange(text) — false: `paired` is emptied, since it would
+//      otherwise show the conversion of an earlier text, and false is
+//      returned;
 //   2. ConvertUnits(direction, text), the full text, written into `paired`;
 //   3. CutToFiveDecimals of the paired field's text read back, the final
 //      text, written into `paired`, which ends with it; true is returned.
-// Errors pass through: one from step 1 or 2 comes before anything is
-// written, one from step 3 leaves the full text in `paired`.
+// So `paired` ends with the conversion of `text` or with nothing. Errors
+// pass through: one from step 1 or 2 comes before anything is written, one
+// from step 3 leaves the full text in `paired`.
 bool ConvertOnKeyRelease(UnitDirection direction, std::string_view text, PairedField& paired);
 
 }  // namespace quarnel

@@ -1,7 +1,11 @@
 #include "windows/AboutU.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+
 #include "ui_AboutU.h"
 #include "windows/form_fonts.h"
+#include "windows/readable_text.h"
 #include "windows/screen_fit.h"
 
 namespace quarnel {
@@ -14,9 +18,26 @@ namespace {
 // pixels; moved in where the window would not lie wholly on the screen.
 constexpr QPoint kDesignedPosition{286, 245};
 
+// A screen reader is told the About window is a dialog, which its frame
+// says it is; Qt would describe a plain top-level widget as a filler.
+QAccessibleInterface* AboutWindowAsDialog(const QString& /*class_name*/, QObject* object) {
+  auto* about = qobject_cast<TAboutForm*>(object);
+  return about != nullptr ? new QAccessibleWidget(about, QAccessible::Dialog) : nullptr;
+}
+
+void DescribeAboutWindowAsDialog() {
+  static const bool installed = [] {
+    QAccessible::installFactory(AboutWindowAsDialog);
+    return true;
+  }();
+  (void)installed;
+}
+
 }  // namespace
 
 TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TAboutForm>()) {
+  // Before anything asks how to describe it.
+  DescribeAboutWindowAsDialog();
   ui->setupUi(this);
   // A dialog frame: fixed size (the form's minimum and maximum), a close box
   // and no minimise or maximise box, as the window manager hints say. But a
@@ -29,9 +50,13 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
   UseFormFonts(*this);
   // The title sizes itself to its text and keeps its left edge.
   ui->Label1->adjustSize();
+  // The title stands on the window's fixed silver.
+  KeepTextReadable(*this);
   PlaceOnScreen(*this, kDesignedPosition);
 }
 
-TAboutForm::~TAboutForm() = default;
+TAboutForm::~TAboutForm() {
+  if (AboutForm == this) AboutForm = nullptr;
+}
 
 }  // namespace quarnel

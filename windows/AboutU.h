@@ -18,13 +18,15 @@ class TAboutForm : public QWidget {
  public:
   // Builds the window from its form, hidden.
   explicit TAboutForm(QWidget* parent = nullptr);
+  // Clears AboutForm when it refers to this window.
   ~TAboutForm() override;
 
  private:
   std::unique_ptr<Ui::TAboutForm> ui;
 };
 
-// The About window, created hidden right after the main window.
+// The About window, created hidden right after the main window; empty when
+// there is none.
 extern TAboutForm* AboutForm;
 
 }  // namespace quarnel

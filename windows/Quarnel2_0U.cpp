@@ -4,37 +4,28 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "core/core.h"
 #include "ui_Quarnel2_0U.h"
 #include "windows/AboutU.h"
 #include "windows/accessible_names.h"
+#include "windows/edit_field.h"
 #include "windows/form_fonts.h"
 #include "windows/form_style.h"
 #include "windows/handler_guard.h"
+#include "windows/readable_text.h"
+#include "windows/scheme_follower.h"
 #include "windows/screen_fit.h"
 
 namespace quarnel {
 
 TMain* Main = nullptr;
 
-// A unit field, the field its conversion writes into, and the direction.
-struct UnitConversion {
-  TEdit* Ui::TMain::*field;
-  TEdit* Ui::TMain::*paired_field;
-  UnitDirection direction;
-};
-
 namespace {
-
-constexpr UnitConversion kBarToPsi{&Ui::TMain::Bar, &Ui::TMain::Psi, UnitDirection::BarToPsi};
-constexpr UnitConversion kPsiToBar{&Ui::TMain::Psi, &Ui::TMain::Bar, UnitDirection::PsiToBar};
-constexpr UnitConversion kCelToFar{&Ui::TMain::CelBox, &Ui::TMain::FarBox, UnitDirection::CelToFar};
-constexpr UnitConversion kFarToCel{&Ui::TMain::FarBox, &Ui::TMain::CelBox, UnitDirection::FarToCel};
-constexpr UnitConversion kNewtonToKsi{&Ui::TMain::NewtonBox, &Ui::TMain::KsiBox, UnitDirection::NewtonToKsi};
-constexpr UnitConversion kKsiToNewton{&Ui::TMain::KsiBox, &Ui::TMain::NewtonBox, UnitDirection::KsiToNewton};
 
 // The window's outer top-left corner as designed, in device-independent
 // pixels; moved in where the window would not lie wholly on the screen.
@@ -58,21 +49,26 @@ class TEditPairedField final : public PairedField {
   TEdit& field_;
 };
 
-// The menu bar takes the desktop's menu colour, not the form's green, which
-// it would otherwise inherit from the window.
-void UseDesktopMenuColour(QMenuBar& menu_bar) {
-  const QPalette desktop = QApplication::palette(&menu_bar);
-  QPalette palette = menu_bar.palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    palette.setColor(group, QPalette::Window, desktop.color(group, QPalette::Window));
-  }
-  menu_bar.setPalette(palette);
-}
-
 }  // namespace
 
 TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMain>()) {
   ui->setupUi(this);
+  ApplyFormLook();
+  PlaceOnScreen(*this, kDesignedPosition);
+
+  connect(ui->Exit1, &QAction::triggered, this, Guarded(this, &TMain::Exit1Click));
+  for (const UnitField& field : kUnitFields) ConnectUnitField(field);
+  // The form makes Button1 auto-default: outside a dialog that names no
+  // default button, it only lets Enter click the button while it has the focus.
+  connect(ui->Button1, &QPushButton::clicked, this, Guarded(this, &TMain::Button1Click));
+  connect(ui->About1, &QAction::triggered, this, Guarded(this, &TMain::About1Click));
+}
+
+TMain::~TMain() {
+  if (Main == this) Main = nullptr;
+}
+
+void TMain::ApplyFormLook() {
   UseFormFonts(*this);
   // Labels size themselves to their text and keep their left edge.
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
@@ -82,31 +78,53 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
   ui->Panel1->setStyle(form_style);
   for (QGroupBox* box : findChildren<QGroupBox*>()) box->setStyle(form_style);
   for (TEdit* field : findChildren<TEdit*>()) field->setStyle(form_style);
-  UseDesktopMenuColour(*ui->MainMenu);
-  NameFieldsAfterTheirLabels(*this);
+  // The menu bar takes the desktop's menu colour, not the form's green,
+  // which it would otherwise inherit from the window.
+  UseSchemeColour(*ui->MainMenu, QPalette::Window, QPalette::Window);
+  // The labels and box captions stand on the form's fixed green.
+  KeepTextReadable(*ui->Panel1);
+  NameComponentsAfterTheirLabels(*this);
   // The result field lies on the tooltip background of the colour scheme.
-  QPalette result_palette = ui->DesignStressBox->palette();
-  result_palette.setColor(QPalette::Base, result_palette.color(QPalette::ToolTipBase));
-  ui->DesignStressBox->setPalette(result_palette);
+  UseSchemeColour(*ui->DesignStressBox, QPalette::Base, QPalette::ToolTipBase);
   // The form gives the client area below the menu bar; the menu bar's height
   // depends on the style and font.
   resize(width(), height() + ui->MainMenu->sizeHint().height());
-  PlaceOnScreen(*this, kDesignedPosition);
-
-  connect(ui->Exit1, &QAction::triggered, this, Guarded(this, &TMain::Exit1Click));
-  connect(ui->CelBox, &TEdit::KeyUp, this, Guarded(this, &TMain::CelBoxKeyUp));
-  connect(ui->FarBox, &TEdit::KeyUp, this, Guarded(this, &TMain::FarBoxKeyUp));
-  connect(ui->Psi, &TEdit::KeyUp, this, Guarded(this, &TMain::PsiKeyUp));
-  connect(ui->Bar, &TEdit::KeyUp, this, Guarded(this, &TMain::BarKeyUp));
-  connect(ui->NewtonBox, &TEdit::KeyUp, this, Guarded(this, &TMain::NewtonBoxKeyUp));
-  connect(ui->KsiBox, &TEdit::KeyUp, this, Guarded(this, &TMain::KsiBoxKeyUp));
-  // The form makes Button1 auto-default: outside a dialog that names no
-  // default button, it only lets Enter click the button while it has the focus.
-  connect(ui->Button1, &QPushButton::clicked, this, Guarded(this, &TMain::Button1Click));
-  connect(ui->About1, &QAction::triggered, this, Guarded(this, &TMain::About1Click));
 }
 
-TMain::~TMain() = default;
+void TMain::ConnectUnitField(const UnitField& field) {
+  TEdit& unit = Field(field.name);
+  connect(&unit, &TEdit::KeyUp, this, Guarded(this, KeyUpHandler(field.direction)));
+  // A change of the user's empties the paired field until a key release
+  // converts the new text, so that it never shows the conversion of another
+  // text, as after a paste with the mouse or from the context menu.
+  TEdit& paired = Field(field.paired_name);
+  connect(&unit, &TEdit::Edited, &paired, [&paired] { RunGuarded([&paired] { paired.WriteText({}); }); });
+}
+
+TEdit& TMain::Field(std::string_view name) const {
+  auto* field = findChild<TEdit*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  if (field == nullptr) throw std::logic_error("the form has no field " + std::string(name));
+  return *field;
+}
+
+TMain::Handler TMain::KeyUpHandler(UnitDirection direction) {
+  switch (direction) {
+    using enum UnitDirection;
+    case BarToPsi:
+      return &TMain::BarKeyUp;
+    case PsiToBar:
+      return &TMain::PsiKeyUp;
+    case CelToFar:
+      return &TMain::CelBoxKeyUp;
+    case FarToCel:
+      return &TMain::FarBoxKeyUp;
+    case NewtonToKsi:
+      return &TMain::NewtonBoxKeyUp;
+    case KsiToNewton:
+      return &TMain::KsiBoxKeyUp;
+  }
+  throw std::invalid_argument("no such unit direction");
+}
 
 void TMain::Exit1Click() {
   // The loop ends after this event without asking any window to close; the
@@ -115,16 +133,24 @@ void TMain::Exit1Click() {
   QCoreApplication::exit(EXIT_SUCCESS);
 }
 
-void TMain::CelBoxKeyUp() { ConvertUnitField(kCelToFar); }
-void TMain::FarBoxKeyUp() { ConvertUnitField(kFarToCel); }
-void TMain::PsiKeyUp() { ConvertUnitField(kPsiToBar); }
-void TMain::BarKeyUp() { ConvertUnitField(kBarToPsi); }
-void TMain::NewtonBoxKeyUp() { ConvertUnitField(kNewtonToKsi); }
-void TMain::KsiBoxKeyUp() { ConvertUnitField(kKsiToNewton); }
+void TMain::CelBoxKeyUp() { ConvertUnitField(UnitDirection::CelToFar); }
+void TMain::FarBoxKeyUp() { ConvertUnitField(UnitDirection::FarToCel); }
+void TMain::PsiKeyUp() { ConvertUnitField(UnitDirection::PsiToBar); }
+void TMain::BarKeyUp() { ConvertUnitField(UnitDirection::BarToPsi); }
+void TMain::NewtonBoxKeyUp() { ConvertUnitField(UnitDirection::NewtonToKsi); }
+void TMain::KsiBoxKeyUp() { ConvertUnitField(UnitDirection::KsiToNewton); }
 
-void TMain::ConvertUnitField(const UnitConversion& conversion) {
-  TEditPairedField paired_field(*((*ui).*conversion.paired_field));
-  ConvertOnKeyRelease(conversion.direction, FieldText(*((*ui).*conversion.field)), paired_field);
+void TMain::ConvertUnitField(UnitDirection direction) {
+  const UnitField& field = *std::ranges::find(kUnitFields, direction, &UnitField::direction);
+  const TEdit& unit = Field(field.name);
+  const std::string text = FieldText(unit);
+  // A text the program wrote into the unit field is the conversion of the
+  // paired field's text, or empty because the user changed that text: the
+  // paired field holds what the user entered then, and a refusal keeps it.
+  // (Tab into "14503798.54962" beside "999999.9" bar leaves "999999.9".)
+  if (unit.HoldsWrittenText() && !InConversionRange(text)) return;
+  TEditPairedField paired(Field(field.paired_name));
+  ConvertOnKeyRelease(direction, text, paired);
 }
 
 void TMain::Button1Click() {
@@ -138,6 +164,7 @@ void TMain::Button1Click() {
 }
 
 void TMain::About1Click() {
+  if (AboutForm == nullptr) return;
   // Showing a window that is already shown changes nothing: it is neither
   // raised nor activated, even when it lies behind this one.
   if (AboutForm->isVisible() && !AboutForm->isMinimized()) return;

@@ -5,6 +5,9 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string_view>
+
+#include "core/unit_conversion.h"
 
 namespace Ui {
 class TMain;
@@ -12,7 +15,8 @@ class TMain;
 
 namespace quarnel {
 
-struct UnitConversion;
+class TEdit;
+struct UnitField;
 
 class TMain : public QMainWindow {
   Q_OBJECT
@@ -20,6 +24,7 @@ class TMain : public QMainWindow {
  public:
   // Builds the window from its form, hidden, with every field empty.
   explicit TMain(QWidget* parent = nullptr);
+  // Clears Main when it refers to this window.
   ~TMain() override;
 
  private:
@@ -38,12 +43,19 @@ class TMain : public QMainWindow {
   // "About": shows the About window when it is hidden or minimised.
   void About1Click();
 
-  void ConvertUnitField(const UnitConversion& conversion);
+  using Handler = void (TMain::*)();
+  // The key-release handler of the unit field that converts in `direction`.
+  static Handler KeyUpHandler(UnitDirection direction);
+  void ApplyFormLook();
+  void ConnectUnitField(const UnitField& field);
+  void ConvertUnitField(UnitDirection direction);
+  TEdit& Field(std::string_view name) const;
 
   std::unique_ptr<Ui::TMain> ui;
 };
 
-// The main window, the first window the application creates.
+// The main window, the first window the application creates; empty when
+// there is none.
 extern TMain* Main;
 
 }  // namespace quarnel

@@ -1,5 +1,6 @@
 #include "windows/accessible_names.h"
 
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStringList>
@@ -32,7 +33,10 @@ QString LabelBeside(const TEdit& field) {
 
 }  // namespace
 
-void NameFieldsAfterTheirLabels(QWidget& form) {
+void NameComponentsAfterTheirLabels(QWidget& form) {
+  for (QFrame* panel : form.findChildren<QFrame*>()) {
+    if (!LabelsIn(*panel).isEmpty()) panel->setAccessibleName(BoxCaption(*panel));
+  }
   for (TEdit* field : form.findChildren<TEdit*>()) {
     QStringList parts{BoxCaption(*field->parentWidget()), LabelBeside(*field)};
     parts.removeAll(QString());

@@ -7,10 +7,13 @@
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
 #include <QToolTip>
 #include <algorithm>
 
+#include "core/decimal_mark.h"
 #include "windows/handler_guard.h"
+#include "windows/read_only_field.h"
 #include "windows/readable_colours.h"
 
 namespace quarnel {
@@ -27,6 +30,29 @@ qsizetype CommonPrefixLength(const QString& a, const QString& b) {
   return same;
 }
 
+// The last place at or before `position` where one character of `text` ends
+// and the next begins, as the user sees characters.
+qsizetype CharacterStartAtOrBefore(const QString& text, qsizetype position) {
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  characters.setPosition(std::max(position, qsizetype{0}));
+  if (!characters.isAtBoundary()) characters.toPreviousBoundary();
+  return characters.position();
+}
+
+// The numeric keypad's decimal key, which keyboard layouts give "." or ",".
+bool IsKeypadDecimalKey(const QKeyEvent& key) {
+  return (key.modifiers() & Qt::KeypadModifier) &&
+         (key.text() == QLatin1String(".") || key.text() == QLatin1String(","));
+}
+
+// Disconnects a command of QLineEdit's standard menu from the field's slot,
+// which Qt connects by member pointer or, in some versions, by name; whether
+// it was connected to it.
+bool Disconnect(QAction& command, QLineEdit& field, void (QLineEdit::*slot)(), const char* slot_name) {
+  return QObject::disconnect(&command, &QAction::triggered, &field, slot) ||
+         QObject::disconnect(&command, SIGNAL(triggered()), &field, slot_name);
+}
+
 }  // namespace
 
 TypingLimit::TypingLimit(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
@@ -35,20 +61,27 @@ QValidator::State TypingLimit::validate(QString& text, int& cursor) const {
   if (text.size() <= limit_) return Acceptable;
   // A user change replaces before_[start, end) with the inserted text and
   // leaves the cursor right after the insertion, so everything after the
-  // cursor is the untouched tail of before_.
+  // cursor is the untouched tail of before_. (Undo of Delete leaves the
+  // cursor before what it brings back; start then stops at 0.)
   const qsizetype tail = text.size() - cursor;
   const qsizetype end = before_.size() - tail;
-  const qsizetype start = std::min({CommonPrefixLength(before_, text), qsizetype{cursor}, end});
+  const qsizetype start =
+      std::max(std::min({CommonPrefixLength(before_, text), qsizetype{cursor}, end}), qsizetype{0});
   const qsizetype inserted = cursor - start;
   if (inserted == 0) return Acceptable;  // only deleted: never refused
-  const qsizetype excess = text.size() - limit_;
-  if (excess >= inserted) return Invalid;  // no room at all: the keystroke or paste is refused
-  text.remove(cursor - excess, excess);    // the end of the insertion that does not fit
-  cursor -= static_cast<int>(excess);
+  // The insertion keeps the characters that fit whole, from its start.
+  const qsizetype kept_end = CharacterStartAtOrBefore(text, cursor - (text.size() - limit_));
+  if (kept_end <= start) return Invalid;  // no room at all: the keystroke or paste is refused
+  text.remove(kept_end, cursor - kept_end);
+  cursor = static_cast<int>(kept_end);
   return Acceptable;
 }
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) { KeepDisabledTextReadable(); }
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+  DescribeReadOnlyFieldsAsReadOnly();
+  connect(this, &QLineEdit::textChanged, this, &TEdit::TextChanged);
+  KeepDisabledTextReadable();
+}
 
 int TEdit::typingLimit() const { return typing_limit_ != nullptr ? typing_limit_->Limit() : 0; }
 
@@ -63,14 +96,72 @@ void TEdit::setTypingLimit(int limit) {
   setValidator(typing_limit_);
 }
 
-void TEdit::WriteText(const QString& text) {
-  // QLineEdit validates setText too; the limit is for the user alone.
+template <class Change>
+void TEdit::WithoutTypingLimit(Change change) {
+  // QLineEdit validates every change, but takes back a refused one only
+  // when it is an insertion; a refused write, Undo or Redo would stay in the
+  // field and leave QLineEdit refusing nothing more. These run unlimited.
   setValidator(nullptr);
-  setText(text);
+  change();
   setValidator(typing_limit_);
-  // A written text shows from its start, as edit controls show a new text;
-  // a result longer than the field then shows its leading digits.
+}
+
+void TEdit::WriteText(const QString& text) {
+  writing_ = true;
+  WithoutTypingLimit([&] { setText(text); });
+  writing_ = false;
+  holds_written_text_ = true;
+  // A written text shows from its start, so that a result longer than the
+  // field shows its leading digits.
   setCursorPosition(0);
+}
+
+void TEdit::TextChanged() {
+  if (writing_) return;
+  holds_written_text_ = false;
+  emit Edited();
+}
+
+// Undo and redo bring back a text the field held before, such as a result
+// longer than the typing limit; the limit then holds for what is typed next.
+void TEdit::UndoEdit() {
+  WithoutTypingLimit([this] { undo(); });
+}
+void TEdit::RedoEdit() {
+  WithoutTypingLimit([this] { redo(); });
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+    WithoutTypingLimit([&] { QLineEdit::keyPressEvent(event); });
+    return;
+  }
+  if (IsKeypadDecimalKey(*event)) {
+    // The key types the decimal mark numbers are read with, so that it
+    // enters decimals whichever mark the keyboard layout gives it.
+    QKeyEvent typed(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                    event->nativeVirtualKey(), event->nativeModifiers(),
+                    QString(QChar::fromLatin1(DecimalMark())), event->isAutoRepeat(), event->count());
+    QLineEdit::keyPressEvent(&typed);
+    event->setAccepted(typed.isAccepted());
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+  // The field's standard menu, as QLineEdit shows it, with its Undo and Redo
+  // routed as the keys are.
+  QMenu* menu = createStandardContextMenu();
+  for (QAction* command : menu->actions()) {
+    if (Disconnect(*command, *this, &QLineEdit::undo, SLOT(undo()))) {
+      connect(command, &QAction::triggered, this, Guarded(this, &TEdit::UndoEdit));
+    } else if (Disconnect(*command, *this, &QLineEdit::redo, SLOT(redo()))) {
+      connect(command, &QAction::triggered, this, Guarded(this, &TEdit::RedoEdit));
+    }
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 void TEdit::keyReleaseEvent(QKeyEvent* event) {

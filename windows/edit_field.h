@@ -13,9 +13,12 @@ class QKeyEvent;
 namespace quarnel {
 
 // Caps what the user types, pastes or drops into a field at a number of
-// characters, as the edit control's text limit does: an insertion is cut to
-// the room that is left, and one with no room is refused. Deleting is never
-// refused, even from a text the program wrote longer than the cap.
+// UTF-16 units, which is a number of characters for every character of a
+// number text: an insertion is cut to the room that is left, and one with
+// no room is refused. The cut falls between characters, so a character (a
+// surrogate pair, a letter with its combining marks) goes in whole or not at
+// all. Deleting is never refused, even from a text the program wrote longer
+// than the cap.
 class TypingLimit : public QValidator {
  public:
   TypingLimit(int limit, QObject* parent);
@@ -32,12 +35,17 @@ class TypingLimit : public QValidator {
 };
 
 // Besides what QLineEdit does, a TEdit
+//  - tells the program's own writes (WriteText) from the user's changes
+//    (Edited, HoldsWrittenText);
+//  - types the decimal mark in use for the numeric keypad's decimal key,
+//    whichever mark the keyboard layout gives it;
 //  - shows its whole text in a tooltip while the pointer rests on it, when
 //    the text is wider than the field shows;
 //  - keeps its text readable while disabled: at kReadableContrast at least
 //    against its disabled background, greyed no more than that allows;
 //  - while disabled, offers "Copy" of its whole text in a context menu, since
-//    it takes no focus and no selection then.
+//    it takes no focus and no selection then;
+//  - read-only, tells a screen reader so rather than that it is editable.
 class TEdit : public QLineEdit {
   Q_OBJECT
   // The most characters the user may type or paste; 0 for no limit.
@@ -54,6 +62,10 @@ class TEdit : public QLineEdit {
   // shows the text from its start.
   void WriteText(const QString& text);
 
+  // Whether the text is the one WriteText last wrote (the empty text of a
+  // new field too), unchanged by the user since.
+  bool HoldsWrittenText() const { return holds_written_text_; }
+
   // Whether the whole text fits in the space the field shows it in.
   bool ShowsWholeText() const;
 
@@ -62,19 +74,32 @@ class TEdit : public QLineEdit {
   // (Tab, Shift, Ctrl, Alt, arrows included); once per physical release, so
   // a held key that auto-repeats gives one KeyUp when it is let go.
   void KeyUp();
+  // The text changed by anything but WriteText: typing, pasting with keys
+  // or mouse or menu, dropping, cutting, deleting, undoing, redoing.
+  void Edited();
 
  protected:
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
+  // Runs a change to the text with the typing limit lifted.
+  template <class Change>
+  void WithoutTypingLimit(Change change);
+  void UndoEdit();
+  void RedoEdit();
+  void TextChanged();
   void ShowWholeTextTip(QHelpEvent& event);
   void ShowCopyMenu(const QContextMenuEvent& event);
   void CopyWholeText();
   void KeepDisabledTextReadable();
 
   TypingLimit* typing_limit_ = nullptr;
+  bool writing_ = false;
+  bool holds_written_text_ = true;
 };
 
 }  // namespace quarnel

@@ -32,8 +32,9 @@ void SetPixelSize(QWidget& widget) {
 
 void UseFormFonts(QWidget& form) {
   SubstituteMissingFamily();
-  SetPixelSize(form);
-  for (QWidget* component : form.findChildren<QWidget*>()) {
+  QList<QWidget*> components = form.findChildren<QWidget*>();
+  components.prepend(&form);
+  for (QWidget* component : components) {
     if (component->testAttribute(Qt::WA_SetFont)) SetPixelSize(*component);
   }
 }

@@ -6,12 +6,15 @@ class QWidget;
 
 namespace quarnel {
 
-// Sets every font the form's own components name in whole pixels, the size
-// it has at 96 pixels per inch rounded to the nearest pixel (8 pt -> 11 px,
-// 10 pt -> 13 px, 12 pt -> 16 px, 16 pt -> 21 px); components without a font
-// of their own inherit it. High-DPI scaling then scales the pixels. Where
-// "MS Sans Serif" is not installed, a sans-serif of Arial's widths stands in
-// (Liberation Sans, Arimo, Nimbus Sans), or else the system's sans-serif.
+// Sets every font that the form or one of its components names in whole
+// pixels, the size it has at 96 pixels per inch rounded to the nearest pixel
+// (8 pt -> 11 px, 10 pt -> 13 px, 12 pt -> 16 px, 16 pt -> 21 px). A
+// component without a font of its own inherits its parent's, or keeps the
+// desktop's where none of its parents names one (the main window's menu bar,
+// whose form font lies on the panel below it). High-DPI scaling then scales
+// the pixels. Where "MS Sans Serif" is not installed, a sans-serif of Arial's
+// widths stands in (Liberation Sans, Arimo, Nimbus Sans), or else the
+// system's sans-serif.
 void UseFormFonts(QWidget& form);
 
 }  // namespace quarnel

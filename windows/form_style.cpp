@@ -11,9 +11,33 @@ namespace quarnel {
 
 namespace {
 
+// Where a group box's caption starts, right of the frame's left edge.
+constexpr int kCaptionIndent = 8;
+// The gap in the frame line on either side of the caption.
+constexpr int kCaptionGap = 2;
 // The width of an edit field's sunken border and of a group box's etched frame.
 constexpr int kFieldBorderWidth = 2;
 constexpr int kEtchedFrameWidth = 2;
+
+// An edit field's sunken border: two rings one pixel wide, the outer dark
+// above and left and light below and right, the inner in the shadow and
+// midlight colours. Drawn as rectangles so that, like the group boxes and
+// panels, it scales with the display (two device pixels a ring at 2x).
+void DrawSunkenFieldBorder(QPainter& painter, const QRect& rect, const QPalette& palette) {
+  const int x = rect.x();
+  const int y = rect.y();
+  const int w = rect.width();
+  const int h = rect.height();
+  if (w < 4 || h < 4) return;
+  painter.fillRect(QRect(x, y, w - 1, 1), palette.dark());
+  painter.fillRect(QRect(x, y, 1, h - 1), palette.dark());
+  painter.fillRect(QRect(x, y + h - 1, w, 1), palette.light());
+  painter.fillRect(QRect(x + w - 1, y, 1, h), palette.light());
+  painter.fillRect(QRect(x + 1, y + 1, w - 3, 1), palette.shadow());
+  painter.fillRect(QRect(x + 1, y + 1, 1, h - 3), palette.shadow());
+  painter.fillRect(QRect(x + 1, y + h - 2, w - 2, 1), palette.midlight());
+  painter.fillRect(QRect(x + w - 2, y + 1, 1, h - 2), palette.midlight());
+}
 
 bool IsBorderedPanel(const QStyleOption& option) {
   const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option);
@@ -36,7 +60,7 @@ void TFormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
       return;
     }
     case PE_FrameLineEdit:
-      qDrawWinPanel(painter, option->rect, option->palette, /*sunken=*/true);
+      DrawSunkenFieldBorder(*painter, option->rect, option->palette);
       return;
     default:
       QProxyStyle::drawPrimitive(element, option, painter, widget);

@@ -20,11 +20,6 @@ namespace quarnel {
 //    other; the menu commands keep their access keys (Alt+E, Alt+A).
 class TFormStyle : public QProxyStyle {
  public:
-  // Where a group box's caption starts, right of the frame's left edge.
-  static constexpr int kCaptionIndent = 8;
-  // The gap in the frame line on either side of the caption.
-  static constexpr int kCaptionGap = 2;
-
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

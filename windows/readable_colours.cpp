@@ -38,4 +38,11 @@ QColor ReadableTextColour(const QColor& background, const QColor& dimmed, const 
   return full;
 }
 
+QColor TextColourOn(const QColor& background, const QColor& preferred) {
+  if (ContrastRatio(preferred, background) >= kReadableContrast) return preferred;
+  const QColor black(Qt::black);
+  const QColor white(Qt::white);
+  return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+}
+
 }  // namespace quarnel

@@ -19,4 +19,9 @@ double ContrastRatio(const QColor& first, const QColor& second);
 // and `full` when none does.
 QColor ReadableTextColour(const QColor& background, const QColor& dimmed, const QColor& full);
 
+// A text colour on `background` that reads at kReadableContrast at least:
+// `preferred` when it does, otherwise black or white, whichever stands out
+// more (black on the forms' green and silver).
+QColor TextColourOn(const QColor& background, const QColor& preferred);
+
 }  // namespace quarnel

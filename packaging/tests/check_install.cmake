@@ -1,7 +1,7 @@
 # Installs the build into a staging folder (DESTDIR, prefix /usr) and checks
-# that a desktop finds everything: the program and its lower-case link, the
-# menu entry whose Exec and Icon resolve to installed files, the metainfo
-# file, and each theme icon at the size its folder names.
+# that a desktop finds everything: the program and its lower-case link,
+# quarnel-convert, the menu entry whose Exec and Icon resolve to installed
+# files, the metainfo file, and each theme icon at the size its folder names.
 #
 # cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DAPP_ID=... -DEXECUTABLE=... -P check_install.cmake
 
@@ -37,6 +37,11 @@ else()
   if(NOT target STREQUAL EXECUTABLE)
     fail("bin/quarnel points to '${target}', not to '${EXECUTABLE}' beside it")
   endif()
+endif()
+
+# The command-line companion beside it.
+if(NOT EXISTS ${root}/bin/quarnel-convert OR IS_DIRECTORY ${root}/bin/quarnel-convert)
+  fail("no program at bin/quarnel-convert")
 endif()
 
 # The menu entry and what it names.

@@ -1,35 +1,14 @@
 // Results of up to 15 characters live in the string's inline buffer: the
-// conversions allocate nothing for them. Counts every allocation of this
-// test program by replacing the global operator new.
+// conversions allocate nothing for them.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "core/core.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#include "tests/allocation_count.h"
 
 namespace quarnel {
 namespace {
 
-template <typename Call>
-long AllocationsOf(Call&& call) {
-  const long before = allocations.load();
-  call();
-  return allocations.load() - before;
-}
+using testing::AllocationsOf;
 
 TEST(AllocationTest, ShortResultsAllocateNothing) {
   SetDecimalMark('.');

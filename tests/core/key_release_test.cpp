@@ -43,11 +43,14 @@ TEST(KeyReleaseTest, CutsTheTextReadBackFromTheField) {
   EXPECT_EQ(paired.last, "-17.77778");
 }
 
-TEST(KeyReleaseTest, RefusedTextsWriteNothing) {
-  for (const char* text : {"", " - ", "999999.99", "-1000000"}) {
+// The paired field is left with nothing rather than the conversion of an
+// earlier text, such as "1450380" for the "100000" before a seventh key.
+TEST(KeyReleaseTest, ARefusedTextEmptiesThePairedField) {
+  for (const char* text : {"", " - ", "999999.99", "-999999.99", "1000000"}) {
     RecordingField paired;
+    paired.Write("1450380");
     EXPECT_FALSE(ConvertOnKeyRelease(BarToPsi, text, paired)) << text;
-    EXPECT_TRUE(paired.writes.empty()) << text;
+    EXPECT_EQ(paired.writes, (std::vector<std::string>{"1450380", ""})) << text;
   }
 }
 

@@ -170,6 +170,46 @@ def check_tab_drift(calc):
     wait_for(lambda: calc.a11y.field_text("Temperature, °C") == "0.99999", "0.99999 in °C after Tab")
 
 
+def check_pair_follows_typing(calc):
+    """The paired field shows the conversion of the unit field's text or
+    nothing: the seventh key of 1000000 takes bar out of range."""
+    calc.type_into("Bar", "100000")
+    wait_for(lambda: calc.a11y.field_text("Pressure, psi") == "1450380", "1450380 in psi")
+    calc.key("0")
+    wait_for(lambda: calc.a11y.field_text("Pressure, psi") == "", "psi emptied after the seventh key")
+    calc.key("BackSpace")
+    wait_for(lambda: calc.a11y.field_text("Pressure, psi") == "1450380", "1450380 in psi again")
+    calc.key("ctrl+a", "BackSpace")
+    wait_for(lambda: calc.a11y.field_text("Pressure, psi") == "", "psi emptied with bar")
+
+
+def check_mouse_paste_empties_pair(calc):
+    """A paste with the middle button, which no key release follows, leaves
+    psi empty beside the new text until a key converts it."""
+    calc.type_into("Bar", "1")
+    wait_for(lambda: calc.a11y.field_text("Pressure, psi") == "14.5038", "14.5038 in psi")
+    set_clipboard("2", "primary")
+    calc.click("Bar", button=2)
+    wait_for(lambda: calc.a11y.field_text("Pressure, Bar") == "12", "12 in bar after the paste")
+    wait_for(lambda: calc.a11y.field_text("Pressure, psi") == "", "psi emptied by the paste")
+    calc.key("End")
+    wait_for(lambda: calc.a11y.field_text("Pressure, psi") == "174.0456", "174.0456 in psi")
+
+
+def check_screen_reader_roles(calc):
+    """The panels by their headings, the result field neither editable nor
+    focusable, the About window (open) a dialog with a named picture."""
+    names = {a.name for a in calc.a11y.all() if a.getRole() != pyatspi.ROLE_LABEL}
+    for heading in ("Lower Values", "Upper Values", "Design Values"):
+        expect(heading in names, f"no panel named {heading!r}")
+    states = calc.a11y.field("Design Values, Stress").getState()
+    for state, name in ((pyatspi.STATE_EDITABLE, "editable"), (pyatspi.STATE_FOCUSABLE, "focusable")):
+        expect(not states.contains(state), f"the result field says it is {name}")
+    calc.a11y.find(pyatspi.ROLE_DIALOG, "AboutForm")  # shown by check_about
+    pictures = [a.name for a in calc.a11y.all(pyatspi.ROLE_IMAGE)]
+    expect(pictures == ["Quarnel"], f"pictures named {pictures}")
+
+
 def calculate(calc):
     for component, text in (("LowTempBox", "20"), ("LowStressBox", "100"), ("HighTempBox", "100"),
                             ("HighStressBox", "137.9"), ("DesignTempBox", "50")):
@@ -268,9 +308,9 @@ def clipboard():
     return run("xclip", "-o", "-selection", "clipboard", check=False)
 
 
-def set_clipboard(text):
+def set_clipboard(text, selection="clipboard"):
     # xclip stays behind to serve the selection until another owner takes it.
-    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text, text=True, check=True)
+    subprocess.run(["xclip", "-i", "-selection", selection], input=text, text=True, check=True)
 
 
 def error_box(calc, component, text):
@@ -342,8 +382,9 @@ SCENARIOS = (
     ("Xft.dpi 192", {}, "Xft.dpi: 192\n"),
 )
 # Each list runs in one start of the program, in order.
-EVERY_SCALE = [check_on_screen, check_names, check_conversion, check_tab_drift, check_result_reads,
-               check_result_tooltip, check_result_copy, check_about, check_exit]
+EVERY_SCALE = [check_on_screen, check_names, check_conversion, check_tab_drift, check_pair_follows_typing,
+               check_mouse_paste_empties_pair, check_result_reads, check_result_tooltip, check_result_copy,
+               check_about, check_screen_reader_roles, check_exit]
 ERROR_BOX = [check_error_box_stays_closed, check_error_box_copies, check_no_window_stays_minimised,
              check_long_error_fits]
 

@@ -85,6 +85,30 @@ class AboutWindowTest : public WindowsTest {
     QVERIFY(about.isVisible());
   }
 
+  // The references name the windows only while they exist.
+  void DestroyedWindowsClearTheirReferences() {
+    QCOMPARE(AboutForm, &windows().about());
+    {
+      TAboutForm second;
+      AboutForm = &second;
+    }
+    QCOMPARE(AboutForm, nullptr);
+    AboutForm = &windows().about();
+    auto* main = new TMain;
+    Main = main;
+    delete main;
+    QCOMPARE(Main, nullptr);
+    Main = &windows().main();
+  }
+
+  void AboutWithoutAnAboutWindowDoesNothing() {
+    AboutForm = nullptr;
+    TriggerAbout();
+    QCOMPARE(windows().TakeReportedErrors(), QStringList());
+    QVERIFY(!windows().about().isVisible());
+    AboutForm = &windows().about();
+  }
+
   void TitleIsOneLineOfBoldType() {
     auto* title = windows().about().findChild<QLabel*>("Label1");
     QVERIFY(title != nullptr);

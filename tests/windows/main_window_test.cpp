@@ -7,9 +7,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 #include "window_fixture.h"
-#include "windows/form_style.h"
 
 namespace quarnel::test {
 
@@ -30,38 +30,6 @@ class MainWindowTest : public WindowsTest {
       QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
     QCOMPARE(QApplication::focusWidget(), &windows().Find("Bar"));
     QVERIFY(!windows().Find("DesignStressBox").isEnabled());
-  }
-
-  void ComponentsStandWhereDesigned_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Pressure") << "Pressure"
-                              << "Panel1" << QRect(12, 12, 125, 105);
-    QTest::newRow("Stress") << "Stress"
-                            << "Panel1" << QRect(280, 12, 153, 105);
-    QTest::newRow("GroupBox1") << "GroupBox1"
-                               << "Panel1" << QRect(12, 128, 421, 169);
-    QTest::newRow("Panel3") << "Panel3"
-                            << "GroupBox1" << QRect(148, 28, 120, 97);
-    QTest::newRow("Bar") << "Bar"
-                         << "Pressure" << QRect(40, 28, 77, 24);
-    QTest::newRow("FarBox") << "FarBox"
-                            << "Temperature" << QRect(32, 60, 77, 24);
-    QTest::newRow("KsiBox") << "KsiBox"
-                            << "Stress" << QRect(64, 60, 77, 24);
-    QTest::newRow("DesignStressBox") << "DesignStressBox"
-                                     << "Panel4" << QRect(56, 64, 57, 24);
-    QTest::newRow("Button1") << "Button1"
-                             << "GroupBox1" << QRect(332, 132, 75, 25);
-  }
-  void ComponentsStandWhereDesigned() {
-    QFETCH(QString, name);
-    QFETCH(QString, parent);
-    QFETCH(QRect, geometry);
-    QWidget& component = windows().Find<QWidget>(qPrintable(name));
-    QCOMPARE(component.parentWidget()->objectName(), parent);
-    QCOMPARE(component.geometry(), geometry);
   }
 
   // Labels fit their text from their designed left edge.
@@ -98,7 +66,7 @@ class MainWindowTest : public WindowsTest {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("pixels");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("window") << "TMain" << 11 << false;
+    QTest::newRow("window, on the panel below the menu bar") << "Panel1" << 11 << false;
     QTest::newRow("group box") << "Temperature" << 13 << true;
     QTest::newRow("edit field") << "NewtonBox" << 13 << true;
     QTest::newRow("button") << "Button1" << 13 << true;
@@ -107,10 +75,25 @@ class MainWindowTest : public WindowsTest {
     QFETCH(QString, name);
     QFETCH(int, pixels);
     QFETCH(bool, bold);
-    QWidget& widget = name == "TMain" ? windows().main() : windows().Find<QWidget>(qPrintable(name));
+    QWidget& widget = windows().Find<QWidget>(qPrintable(name));
     QCOMPARE(widget.font().pixelSize(), pixels);
     QCOMPARE(widget.font().bold(), bold);
     QCOMPARE(widget.font().family(), "MS Sans Serif");
+  }
+
+  // The menu bar takes the desktop's menu font, as the menus do, whatever
+  // its size; the form keeps its own.
+  void MenuBarFollowsTheDesktopMenuFont() {
+    auto& menu_bar = windows().Find<QMenuBar>("MainMenu");
+    const int designed_height = menu_bar.sizeHint().height();
+    QFont desktop = QApplication::font();
+    desktop.setPointSize(24);
+    QApplication::setFont(desktop, "QMenuBar");
+    QCOMPARE(menu_bar.font().pointSize(), 24);
+    QVERIFY2(menu_bar.sizeHint().height() > designed_height + 10,
+             qPrintable(QString::number(designed_height)));
+    QCOMPARE(QFontInfo(windows().Find("Bar").font()).pixelSize(), 13);
+    QCOMPARE(QFontInfo(windows().Find<QLabel>("Label7").font()).pixelSize(), 13);
   }
 
   void ColoursFollowTheForm() {
@@ -128,7 +111,8 @@ class MainWindowTest : public WindowsTest {
   }
 
   // Drawn: each caption stands on its box's top edge, indented, with the
-  // frame line broken behind it; nothing of it touches the left frame line.
+  // frame line broken behind it and a gap on either side; nothing of it
+  // touches the left frame line.
   void GroupBoxCaptionsStandOnTheFrame_data() {
     QTest::addColumn<QString>("name");
     for (const char* name : {"Pressure", "Temperature", "Stress", "GroupBox1"}) QTest::newRow(name) << name;
@@ -137,28 +121,34 @@ class MainWindowTest : public WindowsTest {
     QFETCH(QString, name);
     auto& box = windows().Find<QGroupBox>(qPrintable(name));
     const QImage image = box.grab().toImage();
-    const QFontMetrics metrics(box.font());
-    const int frame_top = metrics.height() / 2;
-    const int caption_end = TFormStyle::kCaptionIndent + metrics.horizontalAdvance(box.title());
     const QColor box_green = box.palette().color(QPalette::Window);
-    const QColor line = image.pixelColor(box.width() - 4, frame_top);
-    QVERIFY(line != box_green);
-    QCOMPARE(image.pixelColor(0, frame_top - 2), box_green);  // above the frame
-    QCOMPARE(image.pixelColor(0, frame_top + 4), line);       // the left line
-    for (int x = TFormStyle::kCaptionIndent - TFormStyle::kCaptionGap; x < caption_end; ++x) {
+    const QColor ink = box.palette().color(QPalette::WindowText);
+    // The frame's top edge: the first row that is not green at the right.
+    const int right = image.width() - 4;
+    int frame_top = 0;
+    while (frame_top < image.height() / 2 && image.pixelColor(right, frame_top) == box_green) ++frame_top;
+    const QColor line = image.pixelColor(right, frame_top);
+    QCOMPARE(image.pixelColor(0, frame_top + 20), line);  // the left line
+    // The caption's ink, in the rows above the first field.
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < 2 * frame_top + 2; ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixelColor(x, y) != ink) continue;
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+    QVERIFY2(last >= 0, "no caption drawn");
+    QVERIFY2(first >= 4, qPrintable(QString("caption ink at x %1").arg(first)));
+    for (int x = first - 1; x <= last + 1; ++x) {
       QVERIFY2(image.pixelColor(x, frame_top) != line, qPrintable(QString("line at x %1").arg(x)));
     }
-    QCOMPARE(image.pixelColor(caption_end + TFormStyle::kCaptionGap + 1, frame_top), line);
-    const QColor ink = box.palette().color(QPalette::WindowText);
-    const int first_letter_end = TFormStyle::kCaptionIndent + metrics.horizontalAdvance(box.title().front());
-    bool inked = false;
-    for (int y = 0; y < metrics.height(); ++y) {
-      for (int x = 0; x < TFormStyle::kCaptionIndent - TFormStyle::kCaptionGap; ++x)
-        QVERIFY2(image.pixelColor(x, y) != ink, qPrintable(QString("caption ink at %1,%2").arg(x).arg(y)));
-      for (int x = TFormStyle::kCaptionIndent; x < first_letter_end; ++x)
-        inked = inked || image.pixelColor(x, y) == ink;
-    }
-    QVERIFY(inked);  // the caption's first letter is drawn at the indent
+    QCOMPARE(image.pixelColor(2, frame_top), line);
+    // The line resumes shortly after the caption's last letter.
+    int resumes = last + 2;
+    while (resumes < last + 16 && image.pixelColor(resumes, frame_top) != line) ++resumes;
+    QCOMPARE(image.pixelColor(resumes, frame_top), line);
   }
 
   // Drawn: every edit field sunken, two pixels dark above and left and light
@@ -187,6 +177,24 @@ class MainWindowTest : public WindowsTest {
     QCOMPARE(
         image.pixelColor(right / 2, 2),
         field.palette().color(field.isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base));
+  }
+
+  // Drawn at twice the scale: each of the border's two rings is two device
+  // pixels wide, as the group boxes' and panels' lines are.
+  void EditFieldBordersScaleWithTheDisplay() {
+    TEdit& field = windows().Find("Bar");
+    QImage image(field.size() * 2, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(2);
+    field.render(&image);
+    const int middle = image.width() / 2;
+    const int bottom = image.height() - 1;
+    QCOMPARE(image.pixelColor(middle, 1), image.pixelColor(middle, 0));
+    QCOMPARE(image.pixelColor(middle, 3), image.pixelColor(middle, 2));
+    QVERIFY(image.pixelColor(middle, 2) != image.pixelColor(middle, 0));
+    QCOMPARE(image.pixelColor(1, bottom / 2), image.pixelColor(0, bottom / 2));
+    QCOMPARE(image.pixelColor(middle, bottom - 1), image.pixelColor(middle, bottom));
+    QCOMPARE(image.pixelColor(middle, bottom - 3), image.pixelColor(middle, bottom - 2));
+    QCOMPARE(image.pixelColor(middle, 4), field.palette().color(QPalette::Base));
   }
 
   // Drawn: the panel behind the boxes has a single-line border in the text

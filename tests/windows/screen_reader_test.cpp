@@ -46,18 +46,55 @@ class ScreenReaderTest : public WindowsTest {
     QCOMPARE(told->role(), QAccessible::EditableText);
   }
 
-  // The result field says it is the result, that it is unavailable to edit,
-  // and gives its whole text.
+  // The result field says it is the result, that it is unavailable, read
+  // only and takes no focus, and gives its whole text.
   void ResultFieldSaysItIsTheResult() {
     TEdit& result = windows().Find("DesignStressBox");
     result.WriteText("114.212497711182");
     QAccessibleInterface* told = QAccessible::queryAccessibleInterface(&result);
     QCOMPARE(told->text(QAccessible::Description), "Result of Calculate");
     QVERIFY(told->state().disabled);
+    QVERIFY(told->state().readOnly);
+    QVERIFY(!told->state().editable);
+    QVERIFY(!told->state().focusable);
     QCOMPARE(told->textInterface()->text(0, told->textInterface()->characterCount()), "114.212497711182");
     QCOMPARE(QAccessible::queryAccessibleInterface(&windows().Find("DesignTempBox"))
                  ->text(QAccessible::Description),
              "");
+  }
+
+  // Each panel of "Interpolation" by its own heading, not by the box.
+  void PanelsAreNamedByTheirHeadings_data() {
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Panel2") << "Panel2"
+                            << "Lower Values";
+    QTest::newRow("Panel3") << "Panel3"
+                            << "Upper Values";
+    QTest::newRow("Panel4") << "Panel4"
+                            << "Design Values";
+  }
+  void PanelsAreNamedByTheirHeadings() {
+    QFETCH(QString, panel);
+    QFETCH(QString, name);
+    QAccessibleInterface* told =
+        QAccessible::queryAccessibleInterface(&windows().Find<QWidget>(qPrintable(panel)));
+    QCOMPARE(told->text(QAccessible::Name), name);
+  }
+
+  // A dialog by its caption, holding a named picture and its title.
+  void AboutWindowIsADialogWithANamedPicture() {
+    TAboutForm& about = windows().about();
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(&about);
+    QCOMPARE(told->role(), QAccessible::Dialog);
+    QCOMPARE(told->text(QAccessible::Name), "AboutForm");
+    QAccessibleInterface* picture =
+        QAccessible::queryAccessibleInterface(about.findChild<QWidget*>("Image1"));
+    QCOMPARE(picture->role(), QAccessible::Graphic);
+    QCOMPARE(picture->text(QAccessible::Name), "Quarnel");
+    QStringList children;
+    for (int i = 0; i < told->childCount(); ++i) children << told->child(i)->text(QAccessible::Name);
+    QVERIFY2(children.contains("Quarnel - Version 2.1"), qPrintable(children.join(", ")));
   }
 
   void CommandsAreNamedByTheirCaptions() {

@@ -3,18 +3,40 @@
 #pragma once
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 #include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "core/decimal_mark.h"
 #include "windows/AboutU.h"
 #include "windows/Quarnel2_0U.h"
 #include "windows/edit_field.h"
 #include "windows/handler_guard.h"
 
 namespace quarnel::test {
+
+// What the windows depend on process-wide, as a test found it: the decimal
+// mark, the colour scheme and the desktop's font. Tests may change them; the
+// fixture puts them back.
+class ProcessSettings {
+ public:
+  ProcessSettings()
+      : decimal_mark_(DecimalMark()), palette_(QApplication::palette()), font_(QApplication::font()) {}
+  ~ProcessSettings() {
+    SetDecimalMark(decimal_mark_);
+    QApplication::setPalette(palette_);
+    QApplication::setFont(font_);
+  }
+
+ private:
+  char decimal_mark_;
+  QPalette palette_;
+  QFont font_;
+};
 
 class Windows {
  public:
@@ -23,11 +45,8 @@ class Windows {
     AboutForm = about_.get();
     previous_reporter_ = SetErrorReporter([this](std::exception_ptr error) { errors_.push_back(error); });
   }
-  ~Windows() {
-    SetErrorReporter(previous_reporter_);
-    AboutForm = nullptr;
-    Main = nullptr;
-  }
+  // The windows clear Main and AboutForm as they go.
+  ~Windows() { SetErrorReporter(previous_reporter_); }
 
   // The messages of the errors the handlers reported since the last call,
   // in order; the error family's messages tell its kinds apart.
@@ -69,7 +88,26 @@ class Windows {
     QTest::keyClick(main_->windowHandle(), key, modifiers);
   }
 
+  // Opens the field's context menu as the right mouse button does and
+  // chooses the standard command whose caption starts with `command`
+  // ("Paste", "Undo"), as a user does.
+  static void ChooseFromContextMenu(TEdit& field, const QString& command) {
+    QContextMenuEvent request(QContextMenuEvent::Mouse, field.rect().center(),
+                              field.mapToGlobal(field.rect().center()));
+    QApplication::sendEvent(&field, &request);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->text().remove('&').startsWith(command)) chosen = action;
+    }
+    QVERIFY2(chosen != nullptr && chosen->isEnabled(), qPrintable(command));
+    chosen->trigger();
+    menu->close();
+  }
+
  private:
+  ProcessSettings settings_;
   std::unique_ptr<TMain> main_;
   std::unique_ptr<TAboutForm> about_;
   std::vector<std::exception_ptr> errors_;

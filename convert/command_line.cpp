@@ -1,0 +1,144 @@
+#include "convert/command_line.h"
+
+#include <array>
+
+#include "convert/window_text.h"
+#include "core/decimal_mark.h"
+#include "core/key_release.h"
+
+namespace quarnel::convert {
+
+namespace {
+
+constexpr std::string_view kHelpOption = "--help";
+constexpr std::string_view kVersionOption = "--version";
+constexpr std::string_view kDecimalMarkOption = "--decimal-mark";
+constexpr std::string_view kEndOfOptions = "--";
+constexpr std::string_view kStandardInput = "-";
+
+// The operands' names in the usage lines, in the window's order of the fields.
+constexpr std::string_view kUnitFieldText = "TEXT";
+constexpr std::array<std::string_view, kInterpolationTexts> kInterpolationOperands = {
+    "LOWTEMP", "LOWSTRESS", "UPTEMP", "UPSTRESS", "DESIGNTEMP"};
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+char DecimalMarkArgument(std::string_view value) {
+  if (value.size() != 1 || !UsableAsDecimalMark(value[0])) {
+    throw UsageError(
+        "invalid decimal mark " + Quoted(value) +
+        ": one printable ASCII character is needed, other than a digit, +, -, E, e and the space");
+  }
+  return value[0];
+}
+
+// The operands of one computation: its name, then exactly its texts.
+void CheckTexts(const Computation& computation, const std::vector<std::string_view>& operands) {
+  const std::size_t given = operands.size() - 1;
+  if (given > computation.texts) throw UsageError("extra operand " + Quoted(operands[computation.texts + 1]));
+  if (given < computation.texts) {
+    const std::string_view missing = computation.field ? kUnitFieldText : kInterpolationOperands[given];
+    throw UsageError(std::string(operands[0]) + ": missing " + std::string(missing));
+  }
+}
+
+}  // namespace
+
+Invocation ParseCommandLine(std::span<const char* const> arguments) {
+  Invocation invocation;
+  std::optional<Computation> computation;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    const bool long_option = !options_ended && argument.starts_with("--");
+    if (long_option && argument == kEndOfOptions) {
+      options_ended = true;
+    } else if (long_option && argument == kHelpOption) {
+      return {Invocation::Action::kHelp, std::nullopt, {}};
+    } else if (long_option && argument == kVersionOption) {
+      return {Invocation::Action::kVersion, std::nullopt, {}};
+    } else if (long_option && argument.starts_with(kDecimalMarkOption) &&
+               argument.substr(kDecimalMarkOption.size()).starts_with('=')) {
+      invocation.decimal_mark = DecimalMarkArgument(argument.substr(kDecimalMarkOption.size() + 1));
+    } else if (long_option && argument == kDecimalMarkOption) {
+      if (++i == arguments.size())
+        throw UsageError("option " + Quoted(kDecimalMarkOption) + " requires an argument");
+      invocation.decimal_mark = DecimalMarkArgument(arguments[i]);
+    } else if (long_option ||
+               (!options_ended && !computation && argument.starts_with('-') && argument != kStandardInput)) {
+      // A computation's texts may begin with "-": "-40" is a number.
+      throw UsageError("unrecognized option " + Quoted(argument));
+    } else {
+      if (invocation.operands.empty()) computation = FindComputation(argument);
+      invocation.operands.push_back(argument);
+    }
+  }
+
+  if (computation) {
+    CheckTexts(*computation, invocation.operands);
+    invocation.action = Invocation::Action::kOne;
+  }
+  return invocation;
+}
+
+std::string HelpText() {
+  std::string fields;
+  for (const UnitField& field : kUnitFields) {
+    std::string line = "  " + std::string(field.short_name) + "  " + std::string(field.name);
+    line.resize(17, ' ');
+    fields += line + "into " + std::string(field.paired_name) + "\n";
+  }
+  std::string interpolation_texts;
+  for (const std::string_view text : kInterpolationOperands) interpolation_texts += " " + std::string(text);
+
+  return "Usage: quarnel-convert [OPTION]... FIELD TEXT\n"
+         "  or:  quarnel-convert [OPTION]... interpolate" +
+         interpolation_texts +
+         "\n"
+         "  or:  quarnel-convert [OPTION]... [FILE]...\n"
+         "Print the texts that Quarnel's window shows, digit for digit.\n"
+         "\n"
+         "With FIELD and TEXT, print the text the paired field shows once TEXT is\n"
+         "typed into FIELD. With interpolate, print the design stress \"Calculate\"\n"
+         "gives for the lower and upper temperature and stress and the design\n"
+         "temperature. Otherwise read rows from each FILE (from standard input when\n"
+         "there is none, and for -) and write each row back with a status and a result.\n"
+         "\n"
+         "FIELD, in any letter case, and the field it converts into:\n" +
+         fields +
+         "\n"
+         "A row is a line of tab-separated columns: FIELD and TEXT, or interpolate\n"
+         "and its five texts, each taken exactly as it stands between the tabs.\n"
+         "Each row is written back with two more columns, a status and a result:\n"
+         "  ok       the text the window shows\n"
+         "  error    the text of the window's error box\n"
+         "  refused  empty: the text holds no number, or its value is not strictly\n"
+         "           between -999999.99 and 999999.99, and nothing is converted\n"
+         "  invalid  why the row could not be read\n"
+         "Blank lines and lines beginning with # are written back unchanged.\n"
+         "\n"
+         "      --decimal-mark=CHAR  separate decimals with CHAR, a printable ASCII\n"
+         "                           character; by default the decimal point of the\n"
+         "                           locale that LC_ALL, LC_NUMERIC or LANG names,\n"
+         "                           or '.'\n"
+         "      --help               display this help and exit\n"
+         "      --version            output version information and exit\n"
+         "\n"
+         "A TEXT beginning with -- is given after a -- argument.\n"
+         "On a terminal, control characters and characters that reorder text are\n"
+         "shown as placeholders such as <U+001B>.\n"
+         "\n"
+         "Exit status:\n"
+         " 0  every computation and row was ok\n"
+         " 1  a computation or row gave an error, was refused or was invalid\n"
+         " 2  a usage error, or a file could not be read or the output written\n"
+         "\n"
+         "Examples:\n"
+         "  quarnel-convert cel 1                  prints 33.79999\n"
+         "  quarnel-convert interpolate 20 100 100 137.9 50\n"
+         "  printf 'bar\\t1\\n' | quarnel-convert    prints bar, 1, ok, 14.5038\n";
+}
+
+std::string VersionText() { return "quarnel-convert (Quarnel) " QUARNEL_VERSION "\n"; }
+
+}  // namespace quarnel::convert

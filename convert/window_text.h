@@ -1,0 +1,75 @@
+// What the window shows for one computation given as texts: the paired
+// field's text after a key release in a unit field, or the design stress
+// after "Calculate". Both come from the core's own steps, ConvertOnKeyRelease
+// and InterpolateDesignStress, the ones the window calls, so the texts are
+// the window's, digit for digit.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/key_release.h"
+
+namespace quarnel::convert {
+
+// The name of the interpolation box's computation, beside the unit fields',
+// and the number of texts it takes, the most any computation takes.
+inline constexpr std::string_view kInterpolate = "interpolate";
+inline constexpr std::size_t kInterpolationTexts = 5;
+
+// A computation a name can ask for: a key release in a unit field, or the
+// interpolation (no field).
+struct Computation {
+  std::optional<UnitField> field;
+  std::size_t texts;  // how many texts it takes: 1, or 5 for the interpolation
+};
+
+// The computation `name` names: a unit field by either of its names, or
+// "interpolate", each in any letter case; none for any other name.
+std::optional<Computation> FindComputation(std::string_view name);
+
+// How a computation ended.
+enum class Outcome { kOk, kError, kRefused };
+
+// The paired field of a freshly opened window, held as a string.
+class StringField final : public PairedField {
+ public:
+  std::string Text() const override { return text_; }
+  void Write(const std::string& text) override { text_ = text; }
+
+  void Clear() { text_.clear(); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Runs computations one after the other, reusing its strings, so that a
+// result no longer than an earlier one allocates nothing here.
+class WindowText {
+ public:
+  // Runs `computation` on `texts`, as many as it takes, as typed into a
+  // freshly opened window: for a unit field, one key release on its whole
+  // text (as after a paste); for the interpolation, the five texts in the
+  // window's order of the fields (lower temperature and stress, upper
+  // temperature and stress, design temperature) and "Calculate". Text() is
+  //   kOk:      the paired field's final text, or the design stress;
+  //   kError:   the error box's text, the message with its period rule;
+  //   kRefused: empty, as the paired field is: the range gate refused.
+  //   cel {"1"} -> kOk "33.79999"   bar {""} -> kRefused ""
+  //   bar {"abc"} -> kError "'abc' is not a valid floating point value."
+  Outcome Compute(const Computation& computation, std::span<const std::string_view> texts);
+
+  const std::string& Text() const { return text_; }
+
+ private:
+  Outcome ConvertUnitField(const UnitField& field, std::string_view text);
+
+  StringField paired_;
+  std::string text_;
+};
+
+}  // namespace quarnel::convert

@@ -1,0 +1,86 @@
+#include "convert/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quarnel::convert {
+namespace {
+
+using Action = Invocation::Action;
+
+using Arguments = std::vector<const char*>;
+
+Invocation Parse(const Arguments& arguments) { return ParseCommandLine(arguments); }
+
+std::string UsageErrorOf(const Arguments& arguments) {
+  try {
+    Parse(arguments);
+  } catch (const UsageError& error) {
+    return error.what();
+  }
+  return "no usage error";
+}
+
+struct Parsed {
+  Arguments arguments;
+  Action action;
+  std::vector<std::string_view> operands;
+  std::optional<char> mark;
+};
+
+TEST(CommandLineTest, TellsAComputationFromFiles) {
+  const Parsed cases[] = {
+      {{"bar", "1"}, Action::kOne, {"bar", "1"}, std::nullopt},
+      {{"CelBox", "-40"}, Action::kOne, {"CelBox", "-40"}, std::nullopt},  // a text may begin with "-"
+      {{"interpolate", "20", "100", "100", "137.9", "-5"},
+       Action::kOne,
+       {"interpolate", "20", "100", "100", "137.9", "-5"},
+       std::nullopt},
+      {{"cel", "--decimal-mark=,", "1,5"}, Action::kOne, {"cel", "1,5"}, ','},
+      {{"--decimal-mark", ";", "ksi", "1;5"}, Action::kOne, {"ksi", "1;5"}, ';'},
+      {{"--", "cel", "--5"}, Action::kOne, {"cel", "--5"}, std::nullopt},
+      {{}, Action::kTable, {}, std::nullopt},
+      {{"rows.tsv", "-", "more.tsv"}, Action::kTable, {"rows.tsv", "-", "more.tsv"}, std::nullopt},
+      {{"--", "-x.tsv"}, Action::kTable, {"-x.tsv"}, std::nullopt},
+      {{"--decimal-mark=.", "--decimal-mark=,"}, Action::kTable, {}, ','},
+      {{"bar", "--help"}, Action::kHelp, {}, std::nullopt},
+      {{"--version", "--bogus"}, Action::kVersion, {}, std::nullopt},
+  };
+  for (const Parsed& expected : cases) {
+    const Invocation invocation = Parse(expected.arguments);
+    std::string command_line;
+    for (const char* argument : expected.arguments) command_line += std::string(" ") + argument;
+    EXPECT_EQ(invocation.action, expected.action) << command_line;
+    EXPECT_EQ(invocation.operands, expected.operands) << command_line;
+    EXPECT_EQ(invocation.decimal_mark, expected.mark) << command_line;
+  }
+}
+
+TEST(CommandLineTest, NamesWhatIsWrongWithAUsage) {
+  const std::pair<Arguments, std::string> cases[] = {
+      {{"--bogus"}, "unrecognized option '--bogus'"},
+      {{"-x"}, "unrecognized option '-x'"},
+      {{"rows.tsv", "-40"}, "unrecognized option '-40'"},
+      {{"cel", "--5"}, "unrecognized option '--5'"},
+      {{"--help=x"}, "unrecognized option '--help=x'"},
+      {{"--decimal-mark"}, "option '--decimal-mark' requires an argument"},
+      {{"bar"}, "bar: missing TEXT"},
+      {{"bar", "1", "2"}, "extra operand '2'"},
+      {{"interpolate", "20", "100"}, "interpolate: missing UPTEMP"},
+      {{"interpolate", "1", "2", "3", "4", "5", "6"}, "extra operand '6'"},
+  };
+  for (const auto& [arguments, message] : cases) EXPECT_EQ(UsageErrorOf(arguments), message);
+}
+
+TEST(CommandLineTest, RefusesADecimalMarkThatCannotBeOne) {
+  for (const char* argument :
+       {"--decimal-mark=", "--decimal-mark=,,", "--decimal-mark=1", "--decimal-mark=e", "--decimal-mark=-",
+        "--decimal-mark= ", "--decimal-mark=\t", "--decimal-mark=\xc2\xb7"}) {
+    EXPECT_TRUE(UsageErrorOf({argument}).starts_with("invalid decimal mark")) << argument;
+  }
+}
+
+}  // namespace
+}  // namespace quarnel::convert

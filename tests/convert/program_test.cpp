@@ -1,0 +1,206 @@
+// The built quarnel-convert as a child process: its command line, its exit
+// statuses, its streams, files and terminals.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/convert/child_process.h"
+
+namespace quarnel::convert {
+namespace {
+
+using testing::ChildProcess;
+using testing::ConvertCommand;
+using testing::RunConvert;
+
+constexpr std::string_view kTryHelp = "Try 'quarnel-convert --help' for more information.\n";
+
+// The locale the build compiles for the tests, with a decimal comma. Under
+// the sanitizers, glibc's one allocation for LOCPATH is no leak of ours.
+const std::vector<std::string> kGermanLocale = {
+    "LC_ALL=de_DE.UTF-8", "LOCPATH=" QUARNEL_TEST_LOCALES,
+    "LSAN_OPTIONS=print_suppressions=0:suppressions=" QUARNEL_LSAN_SUPPRESSIONS};
+
+struct Run {
+  std::vector<std::string> arguments;
+  int status;
+  std::string out;
+  std::string err;
+};
+
+void ExpectRuns(const std::vector<Run>& runs, const std::vector<std::string>& environment = {"LC_ALL=C"}) {
+  for (const Run& run : runs) {
+    std::string command_line = "quarnel-convert";
+    for (const std::string& argument : run.arguments) command_line += " '" + argument + "'";
+    const ChildProcess::Finished finished = RunConvert(run.arguments, {}, environment);
+    EXPECT_EQ(finished.status, run.status) << command_line;
+    EXPECT_EQ(finished.out, run.out) << command_line;
+    EXPECT_EQ(finished.err, run.err) << command_line;
+  }
+}
+
+TEST(ProgramTest, OneComputation) {
+  ExpectRuns({
+      {{"bar", "1"}, 0, "14.5038\n", ""},
+      {{"cel", "1"}, 0, "33.79999\n", ""},
+      {{"CELBOX", "-40"}, 0, "-40\n", ""},
+      {{"NewtonBox", "250"}, 0, "36.25943\n", ""},
+      {{"interpolate", "20", "100", "100", "137.9", "50"}, 0, "114.212497711182\n", ""},
+      {{"--decimal-mark=,", "cel", "1,5"}, 0, "34,7\n", ""},
+      // The error box's text alone, with its period.
+      {{"psi", "abc"}, 1, "", "'abc' is not a valid floating point value.\n"},
+      {{"interpolate", "100", "100", "100", "100", "50"}, 1, "", "Invalid floating point operation.\n"},
+      {{"bar", "1000000"},
+       1,
+       "",
+       "quarnel-convert: bar: '1000000' is not strictly between -999999.99 and 999999.99; nothing is "
+       "converted\n"},
+      {{"--decimal-mark=,", "bar", "-999999,99"},
+       1,
+       "",
+       "quarnel-convert: bar: '-999999,99' is not strictly between -999999,99 and 999999,99; nothing is "
+       "converted\n"},
+      {{"cel", " - "}, 1, "", "quarnel-convert: cel: ' - ' holds no number; nothing is converted\n"},
+  });
+}
+
+TEST(ProgramTest, UsageErrorsSayWhatIsWrongAndWhereHelpIs) {
+  ExpectRuns({
+      {{"bar"}, 2, "", "quarnel-convert: bar: missing TEXT\n" + std::string(kTryHelp)},
+      {{"--frobnicate"},
+       2,
+       "",
+       "quarnel-convert: unrecognized option '--frobnicate'\n" + std::string(kTryHelp)},
+      {{"--decimal-mark=12", "cel", "1"},
+       2,
+       "",
+       "quarnel-convert: invalid decimal mark '12': one printable ASCII character is needed, other than a "
+       "digit, +, -, E, e and the space\n" +
+           std::string(kTryHelp)},
+      {{"--version"}, 0, "quarnel-convert (Quarnel) " QUARNEL_VERSION "\n", ""},
+  });
+}
+
+TEST(ProgramTest, HelpNamesTheFieldsStatusesAndExitStatuses) {
+  const ChildProcess::Finished help = RunConvert({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_TRUE(help.out.starts_with("Usage: quarnel-convert [OPTION]... FIELD TEXT\n")) << help.out;
+  for (const char* word : {"bar  Bar", "psi  Psi", "cel  CelBox", "far  FarBox", "nmm  NewtonBox",
+                           "ksi  KsiBox", "interpolate LOWTEMP LOWSTRESS UPTEMP UPSTRESS DESIGNTEMP",
+                           "refused", "invalid", "--decimal-mark=CHAR", "Exit status:", "Examples:"}) {
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  }
+}
+
+TEST(ProgramTest, TheDecimalMarkFollowsTheLocaleUnlessGiven) {
+  ExpectRuns({{{"cel", "1,5"}, 0, "34,7\n", ""}, {{"--decimal-mark=.", "cel", "1.5"}, 0, "34.7\n", ""}},
+             kGermanLocale);
+  ExpectRuns({{{"cel", "1.5"}, 0, "34.7\n", ""}}, {"LC_ALL=", "LC_NUMERIC=", "LANG=no_SUCH.locale"});
+}
+
+TEST(ProgramTest, ConvertsATableFromStandardInput) {
+  const ChildProcess::Finished finished =
+      RunConvert({}, "# rows\r\nbar\t1\r\npsi\tabc\nksi\t36", {"LC_ALL=C"});
+  EXPECT_EQ(finished.out,
+            "# rows\r\nbar\t1\tok\t14.5038\r\npsi\tabc\terror\t'abc' is not a valid floating point value.\n"
+            "ksi\t36\tok\t248.21125\n");
+  EXPECT_EQ(finished.err, "");
+  EXPECT_EQ(finished.status, 1);
+  EXPECT_EQ(RunConvert({"-"}, "bar\t1\n").status, 0);
+}
+
+class ProgramFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string folder = (std::filesystem::temp_directory_path() / "quarnel-convert-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    folder_ = folder;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string File(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  std::string Path(const std::string& name) { return (folder_ / name).string(); }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+TEST_F(ProgramFilesTest, ReadsEachFileInTurnAndNamesOneItCannotRead) {
+  const std::string first = File("first.tsv", "bar\t1\n");
+  const std::string second = File("second.tsv", "cel\t1\n");
+  const std::string missing = Path("missing.tsv");
+  const ChildProcess::Finished finished =
+      RunConvert({first, missing, "-", Path(""), second}, "far\t37.4\n", {"LC_ALL=C"});
+  EXPECT_EQ(finished.out, "bar\t1\tok\t14.5038\nfar\t37.4\tok\t3\ncel\t1\tok\t33.79999\n");
+  EXPECT_EQ(finished.err, "quarnel-convert: " + missing + ": No such file or directory\nquarnel-convert: " +
+                              Path("") + ": Is a directory\n");
+  EXPECT_EQ(finished.status, 2);
+}
+
+// A line far beyond the longest that is read whole: echoed, found invalid,
+// and the rows after it converted.
+TEST(ProgramTest, ALongLineIsAnInvalidRow) {
+  const std::string long_row = "bar\t1" + std::string(3 << 20, '0');
+  const ChildProcess::Finished finished = RunConvert({}, long_row + "\nbar\t1\n", {"LC_ALL=C"});
+  EXPECT_EQ(finished.status, 1);
+  EXPECT_TRUE(finished.out == long_row + "\tinvalid\tline longer than 1048576 bytes\nbar\t1\tok\t14.5038\n")
+      << finished.out.size() << " bytes of output";
+}
+
+// Each row's result comes out while the input is still open.
+TEST(ProgramTest, StreamsEachResultBeforeTheInputEnds) {
+  ChildProcess child(ConvertCommand({}), {"LC_ALL=C"});
+  for (const auto& [row, result] :
+       {std::pair{"cel\t1\n", "cel\t1\tok\t33.79999\n"},
+        std::pair{"interpolate\t0\t0\t3\t1\t1\n", "interpolate\t0\t0\t3\t1\t1\tok\t0.333333333333333\n"}}) {
+    child.Write(row);
+    EXPECT_EQ(child.ReadLine(std::chrono::seconds(10)), std::optional<std::string>(result));
+  }
+  const ChildProcess::Finished finished = child.Wait();
+  EXPECT_EQ(finished.status, 0);
+  EXPECT_EQ(finished.out, "");
+}
+
+TEST(ProgramTest, ATerminalSeesPlaceholdersAFileTheBytes) {
+  {
+    ChildProcess child(ConvertCommand({}), {"LC_ALL=C"}, ChildProcess::Output::kTerminal);
+    const ChildProcess::Finished finished = child.Wait("bar\t\x1b[2J\xe2\x80\xae\n");
+    EXPECT_EQ(
+        finished.out,
+        "bar\t<U+001B>[2J<U+202E>\terror\t'<U+001B>[2J<U+202E>' is not a valid floating point value.\n");
+  }
+  {
+    ChildProcess child(ConvertCommand({"ksi",
+                                       "\x9b"
+                                       "31m"}),
+                       {"LC_ALL=C"}, ChildProcess::Output::kTerminal);
+    EXPECT_EQ(child.Wait().out, "'<U+009B>31m' is not a valid floating point value.\n");
+  }
+  EXPECT_EQ(RunConvert({"ksi",
+                        "\x9b"
+                        "31m"})
+                .err,
+            "'\x9b"
+            "31m' is not a valid floating point value.\n");
+}
+
+TEST(ProgramTest, AFailedWriteIsTroubleNotSuccess) {
+  ChildProcess child(ConvertCommand({"bar", "1"}), {}, ChildProcess::Output::kFull);
+  const ChildProcess::Finished finished = child.Wait();
+  EXPECT_EQ(finished.status, 2);
+  EXPECT_EQ(finished.err, "quarnel-convert: write error: No space left on device\n");
+}
+
+}  // namespace
+}  // namespace quarnel::convert

@@ -1,0 +1,18 @@
+// Text on the forms' fixed colours (the main window's green, the About
+// window's silver) read under any colour scheme, light, dark or high
+// contrast, although the scheme chooses the text colour.
+#pragma once
+
+class QWidget;
+
+namespace quarnel {
+
+// Keeps the text colour of `surface` and of everything drawn on its
+// background (labels, group box captions) readable on that background, in
+// each colour group: the scheme's own text colour where it reads at
+// kReadableContrast at least, black or white where it does not; disabled
+// text as close to the scheme's disabled colour as reads. Follows every
+// later change of the scheme.
+void KeepTextReadable(QWidget& surface);
+
+}  // namespace quarnel
