@@ -34,8 +34,8 @@ constexpr Extended ExtendedFromParts(std::uint64_t significand, int exponent) {
   return value;
 }
 
-constexpr Extended WidenDouble(double value) { return value; }
-constexpr Extended WidenFloat(float value) { return value; }
+constexpr Extended WidenDouble(double value) { return static_cast<Extended>(value); }
+constexpr Extended WidenFloat(float value) { return static_cast<Extended>(value); }
 constexpr Extended WidenInteger(std::int64_t value) { return static_cast<Extended>(value); }
 constexpr Extended WidenUnsigned(std::uint64_t value) { return static_cast<Extended>(value); }
 

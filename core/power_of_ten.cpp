@@ -1,5 +1,7 @@
 #include "core/power_of_ten.h"
 
+#include <cassert>
+
 namespace quarnel {
 
 namespace {
@@ -13,6 +15,7 @@ constexpr std::int64_t kNegligiblePower = 5120;  // 10^-5120 lies below every ex
 
 Extended ScaleByPowerOfTen(Extended value, std::int64_t n) {
   using namespace power_of_ten;
+  assert(n < kNegligiblePower && "the large table ends at 10^4608");
   if (n == 0) return value;
   const bool divide = n < 0;
   const std::int64_t m = divide ? -n : n;

@@ -15,13 +15,13 @@ namespace power_of_ten {
 #include "core/power_of_ten_table.inc"
 }  // namespace power_of_ten
 
-// value × 10^n, for n < 5120 (callers never pass more). For n > 0 the value is multiplied by
-// small[n mod 32] (always, even by 10^0), then by medium[(n div 32) mod 16]
-// and large[n div 512] where those indexes are not 0, each product rounded
-// on its own. For n < 0 the same factors of −n divide instead; for
-// n <= −5120 the result is zero. Results beyond the extended range are
-// infinite (the caller decides what that means); results below it become
-// subnormal or zero.
+// value × 10^n, for n < 5120 (callers never pass more; debug builds check
+// it). For n > 0 the value is multiplied by small[n mod 32] (always, even by
+// 10^0), then by medium[(n div 32) mod 16] and large[n div 512] where those
+// indexes are not 0, each product rounded on its own. For n < 0 the same
+// factors of −n divide instead; for n <= −5120 the result is zero. Results
+// beyond the extended range are infinite (the caller decides what that
+// means); results below it become subnormal or zero.
 Extended ScaleByPowerOfTen(Extended value, std::int64_t n);
 
 }  // namespace quarnel

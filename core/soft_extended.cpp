@@ -1,6 +1,7 @@
 #include "core/soft_extended.h"
 
 #include <bit>
+#include <cassert>
 #include <utility>
 
 #include "core/unsigned_128.h"
@@ -256,7 +257,8 @@ Extended WidenUnsigned(std::uint64_t value) {
 
 Extended WidenInteger(std::int64_t value) {
   // The magnitude in unsigned arithmetic, so that −2^63 has one too.
-  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
+  const auto bits = static_cast<std::uint64_t>(value);
+  const std::uint64_t magnitude = value < 0 ? 0 - bits : bits;
   const Extended widened = WidenUnsigned(magnitude);
   return value < 0 ? -widened : widened;
 }
@@ -303,12 +305,17 @@ Extended RoundToInteger(Extended value) {
 }
 
 std::uint64_t ToUnsignedInteger(Extended value) {
+  assert(!(value < Extended()) && RoundToInteger(value) == value &&
+         value < ExtendedFromParts(SoftExtended::kIntegerBit, 64) && "a non-negative integer below 2^64");
   if (value.IsZero()) return 0;
   const Unpacked x = Unpack(value);
   if (x.exponent < 0) return 0;
   return x.significand >> (SoftExtended::kSignificandBits - 1 - x.exponent);
 }
 
-int BinaryExponent(Extended value) { return Unpack(value).exponent; }
+int BinaryExponent(Extended value) {
+  assert(!value.IsSpecial() && !value.IsZero() && "a finite non-zero value");
+  return Unpack(value).exponent;
+}
 
 }  // namespace quarnel

@@ -62,7 +62,8 @@ Extended Convert(UnitDirection direction, Extended x) {
     case UnitDirection::KsiToNewton:
       return CheckedMultiply(x, WidenDouble(kStressFactor));
   }
-  return x;
+  // The switch names every direction; no other value exists.
+  __builtin_unreachable();
 }
 
 // The cut's reader. A text that does not read is a failed conversion of the

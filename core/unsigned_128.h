@@ -8,6 +8,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 #if defined(__SIZEOF_INT128__) && !defined(QUARNEL_NO_INT128)
@@ -40,12 +41,14 @@ constexpr Unsigned128 AddWithCarry(Unsigned128 a, Unsigned128 b, bool& carry) {
 
 // a − b for a >= b.
 constexpr Unsigned128 Subtract(Unsigned128 a, Unsigned128 b) {
+  assert((a.high > b.high || (a.high == b.high && a.low >= b.low)) && "a >= b");
   const std::uint64_t borrow = a.low < b.low ? 1 : 0;
   return {a.high - b.high - borrow, a.low - b.low};
 }
 
 // value × 2^shift for shift < 128, dropping what passes the top.
 constexpr Unsigned128 ShiftLeft(Unsigned128 value, int shift) {
+  assert(shift >= 0 && shift < 128);
   if (shift == 0) return value;
   if (shift >= 64) return {value.low << (shift - 64), 0};
   return {(value.high << shift) | (value.low >> (64 - shift)), value.low << shift};
@@ -55,6 +58,7 @@ constexpr Unsigned128 ShiftLeft(Unsigned128 value, int shift) {
 // sticky bit), so a later rounding above that bit still sees whether
 // anything was lost. Any shift >= 0 is allowed.
 constexpr Unsigned128 ShiftRightSticky(Unsigned128 value, int shift) {
+  assert(shift >= 0);
   if (shift == 0) return value;
   if (shift >= 128) return {0, IsZero(value) ? 0u : 1u};
   Unsigned128 shifted;
@@ -99,6 +103,7 @@ struct QuotientAndRemainder {
 // dividend ÷ divisor for a divisor with its top bit set (a significand) and
 // dividend.high < divisor, so the quotient fits in 64 bits.
 constexpr QuotientAndRemainder DivideWide(Unsigned128 dividend, std::uint64_t divisor) {
+  assert(divisor >> 63 != 0 && dividend.high < divisor && "a normalised divisor and a 64-bit quotient");
 #if defined(QUARNEL_HAS_INT128)
   const unsigned __int128 wide = (static_cast<unsigned __int128>(dividend.high) << 64) | dividend.low;
   return {static_cast<std::uint64_t>(wide / divisor), static_cast<std::uint64_t>(wide % divisor)};

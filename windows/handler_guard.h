@@ -1,7 +1,10 @@
-// The guard every event handler runs in. Qt's own code is built without
-// unwind tables and does not expect exceptions, so an error never leaves a
-// handler through Qt: the guard at the handler's connection catches it and
-// hands it to the error reporter, which the application shell installs.
+// The guard every event handler runs in. Qt's Widgets and Gui libraries are
+// built without exception support: they carry unwind tables (.eh_frame) but
+// no exception tables (.gcc_except_table), so an exception would unwind
+// through their frames and skip every destructor and clean-up on the way.
+// An error therefore never leaves a handler through Qt: the guard at the
+// handler's connection catches it and hands it to the error reporter, which
+// the application shell installs.
 #pragma once
 
 #include <exception>

@@ -69,7 +69,8 @@ const RenderCase kRenderCases[] = {
     {"SmallFactor", 1.45038e-6, "1.45038E-6"},
     {"NegativeScientific", -0.00000015, "-1.5E-7"},
     {"TrailingZerosPadded", 123450000, "123450000"},
-    // The estimate of the decimal exponent is two too high here and the
+    // The estimate of the decimal exponent is one too high here (binary
+    // exponent -877 gives -263, where the value lies below 10^-264), and the
     // intermediate is multiplied by ten.
     {"TinyEstimateCorrected", 9.95e-265, "9.95E-265"},
     // The rounded scaling leaves the 18-digit intermediate ending in 500,
