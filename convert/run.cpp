@@ -17,6 +17,7 @@
 #include "core/decimal_mark.h"
 #include "core/errors.h"
 #include "core/number_text.h"
+#include "core/unit_conversion.h"
 
 namespace quarnel::convert {
 
@@ -24,10 +25,6 @@ namespace {
 
 constexpr std::string_view kProgram = "quarnel-convert: ";
 constexpr std::string_view kStandardInput = "-";
-// The bound of the range gate: a unit field's value converts only when it
-// lies strictly between its negative and itself.
-constexpr double kConversionLimit = 999999.99;
-
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 // One line on `err`, after what `out` holds, so that on a terminal the line

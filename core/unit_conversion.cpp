@@ -20,7 +20,6 @@ constexpr double kPressureFactor = 14.5038;  // psi per bar
 constexpr double kTemperatureFactor = 1.8;   // °F per °C
 constexpr double kTemperatureOffset = 32;    // °F at 0 °C
 constexpr double kStressFactor = 6.894757;   // N/mm² per ksi
-constexpr double kConversionLimit = 999999.99;
 constexpr double kCutScale = 100000;
 
 #include "core/reciprocal_table.inc"

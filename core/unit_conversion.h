@@ -1,6 +1,7 @@
 // The paired unit fields: bar/psi, °C/°F, N/mm²/ksi. A key release in a unit
 // field runs, on that field's text:
-//   1. InConversionRange(text) — false: stop, nothing changes;
+//   1. InConversionRange(text) — false: stop, nothing is converted (the
+//      window then empties the paired field);
 //   2. full = ConvertUnits(direction, text) — written into the paired field;
 //   3. CutToFiveDecimals(full) — replaces it there.
 #pragma once
@@ -12,10 +13,14 @@ namespace quarnel {
 
 enum class UnitDirection { BarToPsi, PsiToBar, CelToFar, FarToCel, NewtonToKsi, KsiToNewton };
 
+// The bound of the range gate: a value converts only when it lies strictly
+// between its negative and itself.
+inline constexpr double kConversionLimit = 999999.99;
+
 // The range gate. False, without reading and without error, for the empty
 // text and a text of only spaces and at most one sign ("-", " + "). Any
 // other text is read with ReadNumber, whose errors pass through; the result
-// is -999999.99 < value < 999999.99 (strict, between doubles).
+// is -kConversionLimit < value < kConversionLimit (strict, between doubles).
 bool InConversionRange(std::string_view text);
 
 // The full text: the value read from a gate-accepted text, converted in
