@@ -20,7 +20,7 @@ QString ExecutablePath();
 
 // The file name after the last "/", cut before its first ".", and every
 // character after the first in lower case; the first keeps its case:
-//   "/usr/bin/Quarnel2_0" -> "Quarnel2_0"    "/tmp/CONVERT.OLD" -> "Convert"
+//   "/usr/bin/Quarnel2_0" -> "Quarnel2_0"    "/opt/QUARNEL.OLD" -> "Quarnel"
 QString TitleFromExecutablePath(const QString& path);
 
 // The exit status when no window could be opened: with no window, no error

@@ -36,8 +36,8 @@ class ProgramTest : public QObject {
            u"33.79999\n"
            "destroyed TAboutForm\ndestroyed TMain\n"_qs;
     QTest::newRow("renamed copy")
-        << "CONVERT.OLD" << QStringList() << QStringList() << "error-box,alt-e"
-        << u"box caption Convert\nbox text \u200E'x' is not a valid floating point value.\n"
+        << "QUARNEL.OLD" << QStringList() << QStringList() << "error-box,alt-e"
+        << u"box caption Quarnel\nbox text \u200E'x' is not a valid floating point value.\n"
            "destroyed TAboutForm\ndestroyed TMain\n"_qs;
     // The one thread of the program's own waits for the window system only.
     QTest::newRow("no start-up watchdog once the window system answered")

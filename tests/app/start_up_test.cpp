@@ -21,9 +21,9 @@ class StartUpTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::newRow("as built") << "/usr/bin/Quarnel2_0"
                               << "Quarnel2_0";
-    // Cut before the first dot, not the last, which would give "Convert.old".
-    QTest::newRow("renamed with two dots") << "/opt/CONVERT.OLD.EXE"
-                                           << "Convert";
+    // Cut before the first dot, not the last, which would give "Quarnel.old".
+    QTest::newRow("renamed with two dots") << "/opt/QUARNEL.OLD.BIN"
+                                           << "Quarnel";
     QTest::newRow("lower-case link name") << "/usr/bin/quarnel"
                                           << "quarnel";
     QTest::newRow("dot in a folder name") << "/home/a.b/QUARNEL"
