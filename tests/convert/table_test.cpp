@@ -103,7 +103,8 @@ TEST(TableTest, LinesLongerThanTheLongestAreEchoedAndInvalid) {
 }
 
 TEST(TableTest, ACarriageReturnInsideALongLineStaysData) {
-  const std::string line = std::string(20, '#') + "\r" + std::string(20, '#');
+  const std::string hashes(20, '#');
+  const std::string line = hashes + "\r" + hashes;
   for (const std::size_t piece : {1, 21, 1000}) {
     EXPECT_EQ(ConvertTable(line + "\r", piece, 16).output, line + "\r\n") << "reads of " << piece << " bytes";
     EXPECT_EQ(ConvertTable(line + "\r\n", piece, 16).output, line + "\r\n")

@@ -25,7 +25,8 @@ std::string ErrorOf(Call&& call) {
 
 template <typename Error>
 std::string Describe(const std::string& message) {
-  return std::string(typeid(Error).name()) + ": " + message;
+  std::string text = typeid(Error).name();
+  return text.append(": ").append(message);
 }
 
 }  // namespace quarnel::testing
