@@ -42,7 +42,7 @@ class TApplication : private detail::ProgramOnlyCommandLine, public QApplication
   TApplication();
   ~TApplication() override;
 
-  // Derived from the executable's file name (see title.h); never set.
+  // Derived from the executable's file name (TitleFromExecutablePath); never set.
   const QString& Title() const { return title_; }
 
   // Creates a window, hidden, and fills `reference` once it is built; the

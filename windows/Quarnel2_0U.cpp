@@ -58,7 +58,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
   PlaceOnScreen(*this, kDesignedPosition);
 
   connect(ui->Exit1, &QAction::triggered, this, Guarded(this, &TMain::Exit1Click));
-  for (const UnitField& field : kUnitFields) ConnectUnitField(field);
+  for (std::size_t i = 0; i < kUnitFields.size(); ++i) ConnectUnitField(kUnitFields[i], unit_fields_[i]);
   // The form makes Button1 auto-default: outside a dialog that names no
   // default button, it only lets Enter click the button while it has the focus.
   connect(ui->Button1, &QPushButton::clicked, this, Guarded(this, &TMain::Button1Click));
@@ -92,13 +92,14 @@ void TMain::ApplyFormLook() {
   resize(width(), height() + ui->MainMenu->sizeHint().height());
 }
 
-void TMain::ConnectUnitField(const UnitField& field) {
+void TMain::ConnectUnitField(const UnitField& field, UnitFieldPair& pair) {
   TEdit& unit = Field(field.name);
+  TEdit& paired = Field(field.paired_name);
+  pair = {field.direction, &unit, &paired};
   connect(&unit, &TEdit::KeyUp, this, Guarded(this, KeyUpHandler(field.direction)));
   // A change of the user's empties the paired field until a key release
   // converts the new text, so that it never shows the conversion of another
   // text, as after a paste with the mouse or from the context menu.
-  TEdit& paired = Field(field.paired_name);
   connect(&unit, &TEdit::Edited, &paired, [&paired] { RunGuarded([&paired] { paired.WriteText({}); }); });
 }
 
@@ -142,15 +143,15 @@ void TMain::NewtonBoxKeyUp() { ConvertUnitField(UnitDirection::NewtonToKsi); }
 void TMain::KsiBoxKeyUp() { ConvertUnitField(UnitDirection::KsiToNewton); }
 
 void TMain::ConvertUnitField(UnitDirection direction) {
-  const UnitField& field = *std::ranges::find(kUnitFields, direction, &UnitField::direction);
-  const TEdit& unit = Field(field.name);
+  const UnitFieldPair& pair = *std::ranges::find(unit_fields_, direction, &UnitFieldPair::direction);
+  const TEdit& unit = *pair.unit;
   const std::string text = FieldText(unit);
   // A text the program wrote into the unit field is the conversion of the
   // paired field's text, or empty because the user changed that text: the
   // paired field holds what the user entered then, and a refusal keeps it.
   // (Tab into "14503798.54962" beside "999999.9" bar leaves "999999.9".)
   if (unit.HoldsWrittenText() && !InConversionRange(text)) return;
-  TEditPairedField paired(Field(field.paired_name));
+  TEditPairedField paired(*pair.paired);
   ConvertOnKeyRelease(direction, text, paired);
 }
 

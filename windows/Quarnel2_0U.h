@@ -4,10 +4,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <memory>
 #include <string_view>
 
-#include "core/unit_conversion.h"
+#include "core/key_release.h"
 
 namespace Ui {
 class TMain;
@@ -16,7 +17,6 @@ class TMain;
 namespace quarnel {
 
 class TEdit;
-struct UnitField;
 
 class TMain : public QMainWindow {
   Q_OBJECT
@@ -43,15 +43,24 @@ class TMain : public QMainWindow {
   // "About": shows the About window when it is hidden or minimised.
   void About1Click();
 
+  // A unit field and its paired field, found on the form once, when the
+  // field is connected, rather than by name on every key release.
+  struct UnitFieldPair {
+    UnitDirection direction;
+    TEdit* unit;
+    TEdit* paired;
+  };
+
   using Handler = void (TMain::*)();
   // The key-release handler of the unit field that converts in `direction`.
   static Handler KeyUpHandler(UnitDirection direction);
   void ApplyFormLook();
-  void ConnectUnitField(const UnitField& field);
+  void ConnectUnitField(const UnitField& field, UnitFieldPair& pair);
   void ConvertUnitField(UnitDirection direction);
   TEdit& Field(std::string_view name) const;
 
   std::unique_ptr<Ui::TMain> ui;
+  std::array<UnitFieldPair, kUnitFields.size()> unit_fields_{};
 };
 
 // The main window, the first window the application creates; empty when

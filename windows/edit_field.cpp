@@ -15,6 +15,7 @@
 #include "windows/handler_guard.h"
 #include "windows/read_only_field.h"
 #include "windows/readable_colours.h"
+#include "windows/scheme_follower.h"
 
 namespace quarnel {
 
@@ -80,7 +81,7 @@ QValidator::State TypingLimit::validate(QString& text, int& cursor) const {
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
   DescribeReadOnlyFieldsAsReadOnly();
   connect(this, &QLineEdit::textChanged, this, &TEdit::TextChanged);
-  KeepDisabledTextReadable();
+  FollowColourScheme(*this, [this] { KeepDisabledTextReadable(); });
 }
 
 int TEdit::typingLimit() const { return typing_limit_ != nullptr ? typing_limit_->Limit() : 0; }
@@ -217,11 +218,6 @@ void TEdit::ShowCopyMenu(const QContextMenuEvent& event) {
 }
 
 void TEdit::CopyWholeText() { QGuiApplication::clipboard()->setText(text()); }
-
-void TEdit::changeEvent(QEvent* event) {
-  QLineEdit::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) KeepDisabledTextReadable();
-}
 
 void TEdit::KeepDisabledTextReadable() {
   QPalette colours = palette();
