@@ -17,6 +17,8 @@
 #include "windows/Quarnel2_0U.h"
 #include "windows/handler_guard.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quarnel::test {
 
 namespace {
@@ -72,7 +74,7 @@ class ApplicationTest : public QObject {
     QTest::newRow("conversion error quoting markup") << "convert"
                                                      << "'<b>x</b>' is not a valid floating point value.";
     QTest::newRow("conversion error quoting non-ASCII text")
-        << "convert non-ASCII" << u"'1°' is not a valid floating point value."_qs;
+        << "convert non-ASCII" << u"'1°' is not a valid floating point value."_s;
     QTest::newRow("math error") << "zero divide"
                                 << "Floating point division by zero.";
     QTest::newRow("empty message") << "empty"

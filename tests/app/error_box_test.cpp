@@ -21,6 +21,8 @@
 
 #include "windows/edit_field.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quarnel::test {
 
 namespace {
@@ -55,13 +57,13 @@ class ErrorBoxTest : public QObject {
     QTest::addColumn<QString>("shown");
     const QString lrm(kLeftToRightMark);
     QTest::newRow("plain") << "Floating point overflow." << lrm + "Floating point overflow.";
-    QTest::newRow("right-to-left override") << u"'abc\u202Edef' is not a valid floating point value."_qs
+    QTest::newRow("right-to-left override") << u"'abc\u202Edef' is not a valid floating point value."_s
                                             << lrm + "'abc<U+202E>def' is not a valid floating point value.";
-    QTest::newRow("isolate closed early") << u"'a\u2069\u2067b'"_qs << lrm + "'a<U+2069><U+2067>b'";
+    QTest::newRow("isolate closed early") << u"'a\u2069\u2067b'"_s << lrm + "'a<U+2069><U+2067>b'";
     QTest::newRow("marks and embeddings")
-        << u"\u200F\u202B\u061C\u202C"_qs << lrm + "<U+200F><U+202B><U+061C><U+202C>";
+        << u"\u200F\u202B\u061C\u202C"_s << lrm + "<U+200F><U+202B><U+061C><U+202C>";
     QTest::newRow("every line starts left to right")
-        << u"'\u05D0\n\u05D1'"_qs << lrm + u"'\u05D0\n"_qs + lrm + u"\u05D1'"_qs;
+        << u"'\u05D0\n\u05D1'"_s << lrm + u"'\u05D0\n"_s + lrm + u"\u05D1'"_s;
     QTest::newRow("empty") << "" << lrm;
   }
   void DisplayTextReadsLeftToRight() {
@@ -173,7 +175,7 @@ class ErrorBoxTest : public QObject {
   }
 
   void CtrlCCopiesTheText() {
-    const QString text = u"'abc\u202Edef' is not a valid floating point value."_qs;
+    const QString text = u"'abc\u202Edef' is not a valid floating point value."_s;
     TErrorBox box(nullptr, "Quarnel2_0", text);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));

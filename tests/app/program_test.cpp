@@ -10,6 +10,8 @@
 
 #include "fake_display.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quarnel::test {
 
 class ProgramTest : public QObject {
@@ -34,11 +36,11 @@ class ProgramTest : public QObject {
         << "Quarnel2_0" << QStringList() << QStringList() << "error-box,celsius,alt-e"
         << u"box caption Quarnel2_0\nbox text \u200E'x' is not a valid floating point value.\nFarBox "
            u"33.79999\n"
-           "destroyed TAboutForm\ndestroyed TMain\n"_qs;
+           u"destroyed TAboutForm\ndestroyed TMain\n"_s;
     QTest::newRow("renamed copy")
         << "QUARNEL.OLD" << QStringList() << QStringList() << "error-box,alt-e"
         << u"box caption Quarnel\nbox text \u200E'x' is not a valid floating point value.\n"
-           "destroyed TAboutForm\ndestroyed TMain\n"_qs;
+           u"destroyed TAboutForm\ndestroyed TMain\n"_s;
     // The one thread of the program's own waits for the window system only.
     QTest::newRow("no start-up watchdog once the window system answered")
         << "Quarnel2_0" << QStringList() << QStringList() << "watchdog,close-main"

@@ -10,6 +10,8 @@
 #include <fpu_control.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace quarnel::test {
 
 class StartUpTest : public QObject {
@@ -30,7 +32,7 @@ class StartUpTest : public QObject {
                                           << "Quarnel";
     QTest::newRow("mixed case") << "/x/qUARNEL"
                                 << "quarnel";
-    QTest::newRow("non-ASCII") << u"/x/ÄRGER.BIN"_qs << u"Ärger"_qs;
+    QTest::newRow("non-ASCII") << u"/x/ÄRGER.BIN"_s << u"Ärger"_s;
     QTest::newRow("name begins with a dot") << "/x/.hidden"
                                             << "";
     QTest::newRow("one character") << "/x/Q"

@@ -11,6 +11,8 @@
 
 #include "window_fixture.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quarnel::test {
 
 class MainWindowTest : public WindowsTest {
@@ -40,9 +42,9 @@ class MainWindowTest : public WindowsTest {
     QTest::addColumn<int>("pixels");
     QTest::newRow("Label1") << "Label1"
                             << "Bar" << QPoint(8, 28) << 16;
-    QTest::newRow("Label3") << "Label3" << u"°C"_qs << QPoint(8, 28) << 16;
-    QTest::newRow("Label4") << "Label4" << u"°F"_qs << QPoint(8, 60) << 16;
-    QTest::newRow("Label5") << "Label5" << u"N/mm²"_qs << QPoint(8, 28) << 16;
+    QTest::newRow("Label3") << "Label3" << u"°C"_s << QPoint(8, 28) << 16;
+    QTest::newRow("Label4") << "Label4" << u"°F"_s << QPoint(8, 60) << 16;
+    QTest::newRow("Label5") << "Label5" << u"N/mm²"_s << QPoint(8, 28) << 16;
     QTest::newRow("Label8") << "Label8"
                             << "Upper Values" << QPoint(3, 4) << 13;
     QTest::newRow("Label15") << "Label15"

@@ -6,6 +6,8 @@
 
 #include "window_fixture.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quarnel::test {
 
 class ScreenReaderTest : public WindowsTest {
@@ -19,9 +21,9 @@ class ScreenReaderTest : public WindowsTest {
                          << "Pressure, Bar";
     QTest::newRow("Psi") << "Psi"
                          << "Pressure, psi";
-    QTest::newRow("CelBox") << "CelBox" << u"Temperature, °C"_qs;
-    QTest::newRow("FarBox") << "FarBox" << u"Temperature, °F"_qs;
-    QTest::newRow("NewtonBox") << "NewtonBox" << u"Stress, N/mm²"_qs;
+    QTest::newRow("CelBox") << "CelBox" << u"Temperature, °C"_s;
+    QTest::newRow("FarBox") << "FarBox" << u"Temperature, °F"_s;
+    QTest::newRow("NewtonBox") << "NewtonBox" << u"Stress, N/mm²"_s;
     QTest::newRow("KsiBox") << "KsiBox"
                             << "Stress, ksi";
     QTest::newRow("LowTempBox") << "LowTempBox"

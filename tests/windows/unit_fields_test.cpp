@@ -7,6 +7,8 @@
 #include "core/decimal_mark.h"
 #include "window_fixture.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quarnel::test {
 
 class UnitFieldsTest : public WindowsTest {
@@ -193,14 +195,13 @@ class UnitFieldsTest : public WindowsTest {
     QTest::newRow("written text of fourteen, deleting") << "14503798.54962" << 13 << 1 << ""
                                                         << "14503798.5496";
     // A character is taken whole or not at all.
-    QTest::newRow("emoji after seven refused whole") << "1234567" << 7 << 0 << u"\U0001F600"_qs << "1234567";
-    QTest::newRow("paste cut before an emoji") << "123456" << 6 << 0 << u"7\U0001F600"_qs << "1234567";
-    QTest::newRow("emoji that fits") << "123456" << 6 << 0 << u"\U0001F600"_qs << u"123456\U0001F600"_qs;
-    QTest::newRow("letter with its accent refused whole")
-        << "1234567" << 7 << 0 << u"e\u0301"_qs << "1234567";
-    QTest::newRow("letter with two marks cut whole") << "12345" << 5 << 0 << u"ae\u0301\u0323"_qs << "12345a";
+    QTest::newRow("emoji after seven refused whole") << "1234567" << 7 << 0 << u"\U0001F600"_s << "1234567";
+    QTest::newRow("paste cut before an emoji") << "123456" << 6 << 0 << u"7\U0001F600"_s << "1234567";
+    QTest::newRow("emoji that fits") << "123456" << 6 << 0 << u"\U0001F600"_s << u"123456\U0001F600"_s;
+    QTest::newRow("letter with its accent refused whole") << "1234567" << 7 << 0 << u"e\u0301"_s << "1234567";
+    QTest::newRow("letter with two marks cut whole") << "12345" << 5 << 0 << u"ae\u0301\u0323"_s << "12345a";
     QTest::newRow("letter with its accent that fits")
-        << "123456" << 6 << 0 << u"e\u0301"_qs << u"123456e\u0301"_qs;
+        << "123456" << 6 << 0 << u"e\u0301"_s << u"123456e\u0301"_s;
   }
   void TypingLimitCutsOrRefusesInsertions() {
     QFETCH(QString, before);
