@@ -113,8 +113,8 @@ void RunSteps(QStringList steps) {
     return RunSteps(steps);
   }
   Run(step);
-  QMetaObject::invokeMethod(
-      qApp, [steps] { RunSteps(steps); }, Qt::QueuedConnection);
+  const auto next = [steps] { RunSteps(steps); };
+  QMetaObject::invokeMethod(qApp, next, Qt::QueuedConnection);
 }
 
 void Start() {
