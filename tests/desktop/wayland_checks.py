@@ -76,9 +76,15 @@ class Windows:
         wait_for(lambda: name not in self.shown(), what)
 
 
+def click_at(x, y):
+    """Moves the pointer, then clicks once it has rested: on weston's X11
+    backend, Qt 6.8 lost a click that came at once after the motion."""
+    xdotool("mousemove", x, y, "sleep", 0.2, "click", 1)
+
+
 def minimise(place):
     left, top, right, _ = place
-    xdotool("mousemove", right - MINIMISE_BUTTON[0], top + MINIMISE_BUTTON[1], "click", 1)
+    click_at(right - MINIMISE_BUTTON[0], top + MINIMISE_BUTTON[1])
 
 
 def point(main_place, component):
@@ -98,7 +104,7 @@ class Calculator:
         self.a11y = Accessibility(program)
 
     def click(self, component):
-        xdotool("mousemove", *point(self.main, component), "click", 1)
+        click_at(*point(self.main, component))
 
     def key(self, *keys):
         xdotool("key", "--delay", 60, *keys)
