@@ -96,6 +96,7 @@ void TMain::ConnectUnitField(const UnitField& field, UnitFieldPair& pair) {
   TEdit& unit = Field(field.name);
   TEdit& paired = Field(field.paired_name);
   pair = {field.direction, &unit, &paired};
+  unit.setTypingLimit(kTypingLimit);
   connect(&unit, &TEdit::KeyUp, this, Guarded(this, KeyUpHandler(field.direction)));
   // A change of the user's empties the paired field until a key release
   // converts the new text, so that it never shows the conversion of another
