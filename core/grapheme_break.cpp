@@ -32,8 +32,9 @@ GraphemeClass GraphemeClassOf(char32_t code) {
     return (code - kFirstHangulSyllable) % kTrailingJamoCount == 0 ? GraphemeClass::kHangulLV
                                                                    : GraphemeClass::kHangulLVT;
   }
-  const auto* const after = std::upper_bound(std::begin(kGraphemeRanges), std::end(kGraphemeRanges), code,
-                                             [](char32_t c, const GraphemeRange& range) { return c < range.first; });
+  const auto* const after =
+      std::upper_bound(std::begin(kGraphemeRanges), std::end(kGraphemeRanges), code,
+                       [](char32_t c, const GraphemeRange& range) { return c < range.first; });
   if (after == std::begin(kGraphemeRanges)) return GraphemeClass::kOther;
   const GraphemeRange& range = *std::prev(after);
   return code <= range.last ? range.grapheme_class : GraphemeClass::kOther;
@@ -43,7 +44,8 @@ bool GraphemeBreaks::BreakBefore(char32_t code) {
   using enum GraphemeClass;
   const GraphemeClass current = GraphemeClassOf(code);
   const bool breaks = !started_ || Breaks(current);
-  odd_regional_indicators_ = current == kRegionalIndicator && !(previous_ == current && odd_regional_indicators_);
+  odd_regional_indicators_ =
+      current == kRegionalIndicator && !(previous_ == current && odd_regional_indicators_);
   pictograph_joiner_ = current == kZeroWidthJoiner && pictograph_;
   pictograph_ = current == kPictographic || (current == kExtend && pictograph_);
   previous_ = current;
@@ -59,7 +61,8 @@ bool GraphemeBreaks::Breaks(GraphemeClass current) const {
   if (before == kHangulL &&
       (current == kHangulL || current == kHangulV || current == kHangulLV || current == kHangulLVT))
     return false;
-  if ((before == kHangulLV || before == kHangulV) && (current == kHangulV || current == kHangulT)) return false;
+  if ((before == kHangulLV || before == kHangulV) && (current == kHangulV || current == kHangulT))
+    return false;
   if ((before == kHangulLVT || before == kHangulT) && current == kHangulT) return false;
   if (current == kExtend || current == kZeroWidthJoiner || current == kSpacingMark) return false;
   if (before == kPrepend) return false;
