@@ -112,7 +112,7 @@ std::string HelpText() {
          "A FILE named like a FIELD or interpolate is given as ./NAME.\n"
          "\n"
          "FIELD, in any letter case, and the field it converts into:\n" +
-         fields + "A unit field takes " + std::to_string(kTypingLimit) +
+         fields + "\nA unit field takes " + std::to_string(kTypingLimit) +
          " characters (one beyond U+FFFF, such as an emoji, counts\n"
          "two). Of a longer TEXT the window keeps the first ones, whole characters\n"
          "only, and so does quarnel-convert, saying so on standard error.\n"
@@ -156,16 +156,19 @@ std::string HelpText() {
          "Exit status:\n"
          " 0  every computation and row was ok\n"
          " 1  a computation or row gave an error, was refused, cut or invalid\n"
-         " 2  a usage error, a FILE that could not be read or is the output file\n"
-         "    (nothing is written then), or output that could not be written\n"
+         " 2  a usage error, a FILE that could not be read, a FILE that is the output\n"
+         "    file (refused before anything is written), or output that could not be\n"
+         "    written\n"
          "\n"
          "Examples:\n"
          "  quarnel-convert cel 1                  prints 33.79999\n"
          "  quarnel-convert bar 123456.789         prints 1790591.28546, for 123456.7\n"
          "  quarnel-convert interpolate 20 100 100 137.9 50\n"
          "  printf 'bar\\t1\\n' | quarnel-convert    prints bar, 1, ok, 14.5038\n"
-         "  quarnel-convert --header t.tsv | awk -F '\\t' 'NF > 2 && !/^#/ && $(NF-1) !~ /^(ok)?$/'\n"
-         "        keeps the header and the rows that are not ok\n";
+         "  quarnel-convert --header t.tsv |\n"
+         "    awk -F '\\t' 'NF > 2 && !/^#/ && $(NF-1) !~ /^(ok)?$/'\n"
+         "                                         keeps the header and the rows that\n"
+         "                                         are not ok\n";
 }
 
 std::string VersionText() { return "quarnel-convert (Quarnel) " QUARNEL_VERSION "\n"; }
