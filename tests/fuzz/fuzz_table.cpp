@@ -46,13 +46,20 @@ std::vector<Line> Lines(std::string_view text) {
 constexpr std::size_t kLongestLines = 64;
 
 // One output and one table for each longest line and header option, made
-// once: a run then costs only the reading and the computations.
+// once: a run then costs only the reading and the computations. Each table
+// writes a line first, so that a byte-order mark at the head of an input is
+// always read past and never written (the table tests cover the first).
 std::string Convert(std::string_view input, std::size_t piece, std::size_t longest_line, Header header,
                     bool& all_ok) {
   static testing::CapturedOutput output;
   static std::array<std::array<std::unique_ptr<Table>, kLongestLines + 1>, 2> tables;
   std::unique_ptr<Table>& table = tables[header == Header::kFirstLine][longest_line];
-  if (!table) table = std::make_unique<Table>(output.output(), header, longest_line);
+  if (!table) {
+    table = std::make_unique<Table>(output.output(), header, longest_line);
+    testing::TextInput first_line("#\n");
+    table->Convert(first_line);
+    output.Take();
+  }
   testing::TextInput text_input(input, piece);
   all_ok = table->Convert(text_input);
   return output.Take();
@@ -70,8 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t piece = 1 + static_cast<unsigned char>(input[1]) % 16;
   input.remove_prefix(2);
 
-  // Each table has written before, so a mark at the head of the input is
-  // read past and not written again.
   bool all_ok = false;
   const std::string output = Convert(input, piece, longest_line, header, all_ok);
   bool whole_all_ok = false;
