@@ -70,7 +70,8 @@ class WindowText {
 
   const std::string& Text() const { return text_; }
   // Whether the last computation's unit-field text was longer than the field
-  // takes, so that it ran on Kept(), the part the field keeps.
+  // takes, so that it ran on Kept(), the part the field keeps: a view of the
+  // text given, valid as long as that text is.
   bool Cut() const { return cut_; }
   std::string_view Kept() const { return kept_; }
 
