@@ -170,6 +170,10 @@ class WindowAgreementTest : public WindowsTest {
       } else {
         environment.insert(u"LC_ALL"_s, QString::fromLatin1(section.locale));
         environment.insert(u"LOCPATH"_s, QUARNEL_TEST_LOCALES);
+        // Under the sanitizers, glibc's one allocation for LOCPATH is a
+        // suppressed leak, which is not to be listed on standard error.
+        environment.insert(u"LSAN_OPTIONS"_s,
+                           u"print_suppressions=0:"_s + environment.value(u"LSAN_OPTIONS"_s));
       }
       program.setProcessEnvironment(environment);
       program.start(QUARNEL_CONVERT, arguments);
