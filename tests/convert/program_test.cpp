@@ -193,7 +193,7 @@ TEST(ProgramTest, ConvertsATableFromStandardInput) {
             "ksi\t36\tok\t248.21125\n");
   EXPECT_EQ(finished.err, "");
   EXPECT_EQ(finished.status, 1);
-  EXPECT_EQ(RunConvert({"-"}, "bar\t1\n").status, 0);
+  EXPECT_EQ(RunConvert({"-"}, "bar\t1\n", {"LC_ALL=C"}).status, 0);
 }
 
 // A spreadsheet's export: a byte-order mark, a header, lone "\r" line ends.
@@ -341,14 +341,15 @@ TEST(ProgramTest, ATerminalSeesPlaceholdersAFileTheBytes) {
   }
   EXPECT_EQ(RunConvert({"ksi",
                         "\x9b"
-                        "31m"})
+                        "31m"},
+                       {}, {"LC_ALL=C"})
                 .err,
             "'\x9b"
             "31m' is not a valid floating point value.\n");
 }
 
 TEST(ProgramTest, AFailedWriteIsTroubleNotSuccess) {
-  ChildProcess child(ConvertCommand({"bar", "1"}), {}, ChildProcess::Output::kFull);
+  ChildProcess child(ConvertCommand({"bar", "1"}), {"LC_ALL=C"}, ChildProcess::Output::kFull);
   const ChildProcess::Finished finished = child.Wait();
   EXPECT_EQ(finished.status, 2);
   EXPECT_EQ(finished.err, "quarnel-convert: write error: No space left on device\n");
