@@ -7,11 +7,11 @@
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextBoundaryFinder>
 #include <QToolTip>
 #include <algorithm>
 
 #include "core/decimal_mark.h"
+#include "core/grapheme_break.h"
 #include "windows/handler_guard.h"
 #include "windows/read_only_field.h"
 #include "windows/readable_colours.h"
@@ -32,12 +32,18 @@ qsizetype CommonPrefixLength(const QString& a, const QString& b) {
 }
 
 // The last place at or before `position` where one character of `text` ends
-// and the next begins, as the user sees characters.
+// and the next begins, as the user sees characters: the core's boundaries,
+// by which quarnel-convert cuts a text as this field does.
 qsizetype CharacterStartAtOrBefore(const QString& text, qsizetype position) {
-  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-  characters.setPosition(std::max(position, qsizetype{0}));
-  if (!characters.isAtBoundary()) characters.toPreviousBoundary();
-  return characters.position();
+  GraphemeBreaks breaks;
+  qsizetype offset = 0;
+  qsizetype start = 0;
+  for (const char32_t code : text.toUcs4()) {
+    if (offset > position) return start;
+    if (breaks.BreakBefore(code)) start = offset;
+    offset += QChar::requiresSurrogates(code) ? 2 : 1;
+  }
+  return offset <= position ? offset : start;
 }
 
 // The numeric keypad's decimal key, which keyboard layouts give "." or ",".
