@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/error_box.h"
+#include "app/start_up.h"
 #include "core/core.h"
 #include "windows/handler_guard.h"
 
@@ -18,13 +19,10 @@ constexpr char kDesktopFileName[] = "io.github.quarnel.Quarnel";
 }  // namespace
 
 detail::ProgramOnlyCommandLine::ProgramOnlyCommandLine()
-    : program(QFile::encodeName(ExecutablePath()).toStdString()),
-      argv{program.data(), nullptr},
-      window_system_check(program.substr(program.rfind('/') + 1)) {}
+    : program(QFile::encodeName(ExecutablePath()).toStdString()), argv{program.data(), nullptr} {}
 
 TApplication::TApplication()
     : QApplication(argc, argv), title_(TitleFromExecutablePath(QFile::decodeName(program.c_str()))) {
-  window_system_check.Passed();
   // Errors leaving the windows' handlers come here, caught at the handler's
   // connection before they could reach Qt's code.
   SetErrorReporter([this](std::exception_ptr error) { HandleException(error); });

@@ -12,22 +12,19 @@
 #include <string_view>
 #include <vector>
 
-#include "app/start_up.h"
-
 namespace quarnel {
 
 namespace detail {
 
 // The command line Qt is given: the executable's path and nothing else.
 // A base class, so that it exists before QApplication keeps references to
-// it; it watches the connection to the window system that QApplication makes.
+// it.
 struct ProgramOnlyCommandLine {
   ProgramOnlyCommandLine();
 
   std::string program;
   int argc = 1;
   char* argv[2];
-  WindowSystemCheck window_system_check;
 };
 
 }  // namespace detail
@@ -37,8 +34,7 @@ struct ProgramOnlyCommandLine {
 class TApplication : private detail::ProgramOnlyCommandLine, public QApplication {
  public:
   // The real command line is never handed to Qt, so no argument changes
-  // anything, Qt's own options such as -reverse or -style included. Without
-  // a window system the process ends here (see WindowSystemCheck).
+  // anything, Qt's own options such as -reverse or -style included.
   TApplication();
   ~TApplication() override;
 

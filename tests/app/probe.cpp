@@ -11,15 +11,12 @@
 //   close-main   closes the main window
 //   direction    reports the application's layout direction
 //   alive        reports that the event loop still runs
-//   watchdog     reports whether the start-up watchdog thread still runs
 // "N*step" runs a step N times, each from an event of its own.
 // Besides, it reports every close request either window receives and the
 // destruction of both.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -51,14 +48,6 @@ class CloseReporter : public QObject {
     return false;
   }
 };
-
-bool ThreadRuns(const QString& name) {
-  for (const QString& thread : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(thread));
-    if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).trimmed() == name) return true;
-  }
-  return false;
-}
 
 // Types "1" into the emptied field and reports what its paired field shows.
 void TypeOne(QWidget& main, const char* field_name, const char* paired_name) {
@@ -97,8 +86,6 @@ void Run(const QString& step) {
                                                               : "direction right to left");
   } else if (step == "alive") {
     Report("alive");
-  } else if (step == "watchdog") {
-    Report(ThreadRuns("start-up watch") ? "start-up watch runs" : "no start-up watch");
   } else {
     qFatal("probe: unknown step %s", qPrintable(step));
   }
