@@ -38,9 +38,6 @@ class TApplication : private detail::ProgramOnlyCommandLine, public QApplication
   TApplication();
   ~TApplication() override;
 
-  // Derived from the executable's file name (TitleFromExecutablePath); never set.
-  const QString& Title() const { return title_; }
-
   // Creates a window, hidden, and fills `reference` once it is built; the
   // application owns it. The first window created is the main window.
   template <class Form>
@@ -61,9 +58,11 @@ class TApplication : private detail::ProgramOnlyCommandLine, public QApplication
   void ShowException(std::string_view message) const;
 
  protected:
-  // The last resort for an error that reaches the event dispatch unguarded:
-  // it is shown, and the event counts as handled. The windows' handlers run
-  // inside guards of their own, so their errors never get this far.
+  // An error that reaches the event dispatch has unwound through Qt's own
+  // frames, which run no clean-ups for it (windows/handler_guard.h): Qt's
+  // state is unknown, so its message goes to standard error and the process
+  // aborts, rather than show a box and go on. The windows' handlers run
+  // inside guards of their own, so only a fault of the program gets here.
   bool notify(QObject* receiver, QEvent* event) override;
   // A change of the regional settings reloads the decimal separator; a quit
   // request ends the event loop and nothing else.

@@ -11,6 +11,7 @@
 //   close-main   closes the main window
 //   direction    reports the application's layout direction
 //   alive        reports that the event loop still runs
+//   unguarded-error  sends an event whose handler throws, outside every guard
 // "N*step" runs a step N times, each from an event of its own.
 // Besides, it reports every close request either window receives and the
 // destruction of both.
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -47,6 +49,12 @@ class CloseReporter : public QObject {
     }
     return false;
   }
+};
+
+// An object whose event handler fails, with no guard around it.
+class UnguardedHandler : public QObject {
+ public:
+  bool event(QEvent*) override { throw std::runtime_error("thrown past every guard"); }
 };
 
 // Types "1" into the emptied field and reports what its paired field shows.
@@ -86,6 +94,10 @@ void Run(const QString& step) {
                                                               : "direction right to left");
   } else if (step == "alive") {
     Report("alive");
+  } else if (step == "unguarded-error") {
+    UnguardedHandler handler;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&handler, &event);
   } else {
     qFatal("probe: unknown step %s", qPrintable(step));
   }

@@ -246,6 +246,28 @@ class ProgramTest : public QObject {
     qInfo("started and ended in %lld ms", static_cast<long long>(clock.elapsed()));
   }
 
+  // An error that reaches the event dispatch outside every guard has left
+  // Qt in a state no one knows: its message goes to standard error and the
+  // program aborts, rather than show a box and go on.
+  void ErrorReachingTheEventDispatchAborts() {
+    QTemporaryDir runtime_folder;
+    QVERIFY(runtime_folder.isValid());
+    QProcessEnvironment settings = WithoutWindowSystemSettings(runtime_folder.path());
+    settings.insert("QT_QPA_PLATFORM", "offscreen");
+    settings.insert("LD_PRELOAD", QUARNEL_PROBE);
+    settings.insert("QUARNEL_PROBE_STEPS", "unguarded-error,alive");
+    QProcess process;
+    process.setProcessEnvironment(settings);
+    WithoutCoreFile(process);
+    process.start(QUARNEL_PROGRAM, QStringList());
+    QVERIFY2(process.waitForFinished(30000), "the program did not end");
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());  // no box, and the loop did not go on
+    QVERIFY2(process.readAllStandardError().contains(
+                 "Quarnel2_0: an error reached Qt's event dispatch: thrown past every guard\n"),
+             "no message");
+  }
+
  private:
   // The test's own environment without any window system in it, with its
   // runtime folder (where Wayland sockets are looked for) in `runtime_folder`.
