@@ -13,6 +13,7 @@
 
 #include "core/decimal_mark.h"
 #include "windows/handler_guard.h"
+#include "windows/held_key.h"
 #include "windows/read_only_field.h"
 #include "windows/readable_colours.h"
 #include "windows/scheme_follower.h"
@@ -169,7 +170,7 @@ void TEdit::keyReleaseEvent(QKeyEvent* event) {
   // The field finishes its own handling of the release before the
   // conversion runs, whatever the conversion then does.
   QLineEdit::keyReleaseEvent(event);
-  if (!event->isAutoRepeat()) emit KeyUp();
+  if (!StillHeld(*event)) emit KeyUp();
 }
 
 bool TEdit::ShowsWholeText() const {
