@@ -63,8 +63,9 @@ QValidator::State TypingLimit::validate(QString& text, int& cursor) const {
   if (text.size() <= limit_) return Acceptable;
   // A user change replaces before_[start, end) with the inserted text and
   // leaves the cursor right after the insertion, so everything after the
-  // cursor is the untouched tail of before_. (Undo of Delete leaves the
-  // cursor before what it brings back; start then stops at 0.)
+  // cursor is the untouched tail of before_. Undo and Redo, which may leave
+  // the cursor anywhere, never come here: they run without the limit
+  // (WithoutTypingLimit).
   const qsizetype tail = text.size() - cursor;
   const qsizetype end = before_.size() - tail;
   const qsizetype start =
