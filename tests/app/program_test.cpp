@@ -141,30 +141,24 @@ class ProgramTest : public QObject {
       display.emplace(FakeDisplay::Kind(fake_display), runtime_folder.path());
       QVERIFY2(display->Listening(), "no fake display could be made");
     }
-    QProcess process;
-    QProcessEnvironment settings = WithoutWindowSystemSettings(runtime_folder.path());
-    for (QString setting : environment) {
-      if (display) setting.replace("{display}", display->Name());
-      settings.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-    }
-    process.setProcessEnvironment(settings);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(QFileInfo(QUARNEL_PROGRAM).dir().filePath(command), QStringList());
-    QVERIFY2(process.waitForFinished(60000), "the program did not end");
-    QVERIFY2(clock.elapsed() < 30000, qPrintable(QStringLiteral("it took %1 ms").arg(clock.elapsed())));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 1);
+    if (display) environment.replaceInStrings("{display}", display->Name());
+    Ended ended;
+    RunUntilItEnds(QFileInfo(QUARNEL_PROGRAM).dir().filePath(command), runtime_folder.path(), environment,
+                   ended);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(ended.milliseconds < 30000, qPrintable(QStringLiteral("it took %1 ms").arg(ended.milliseconds)));
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.code, 1);
     if (display) missing.replace("{display}", display->Name());
     const QString line = command + ": cannot open a window: " + missing + '\n';
-    const QString errors = QString::fromUtf8(process.readAllStandardError());
     if (said.isEmpty()) {
-      QCOMPARE(errors, line);
+      QCOMPARE(ended.errors, line);
     } else {
+      const QString& errors = ended.errors;
       QVERIFY2(errors.indexOf(said) >= 0 && errors.indexOf(said) < errors.indexOf(line), qPrintable(errors));
       QVERIFY2(errors.endsWith(line) && errors.count(line) == 1, qPrintable(errors));
     }
-    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(ended.output, QString());
   }
 
   // Whatever ends the start-up otherwise keeps its own words on standard
@@ -187,16 +181,11 @@ class ProgramTest : public QObject {
     QFETCH(QString, words);
     QTemporaryDir runtime_folder;
     QVERIFY(runtime_folder.isValid());
-    QProcessEnvironment settings = WithoutWindowSystemSettings(runtime_folder.path());
-    for (const QString& setting : environment)
-      settings.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-    QProcess process;
-    process.setProcessEnvironment(settings);
-    WithoutCoreFile(process);
-    process.start(QUARNEL_PROGRAM, QStringList());
-    QVERIFY2(process.waitForFinished(30000), "the program did not end");
-    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
-    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    Ended ended;
+    RunUntilItEnds(QUARNEL_PROGRAM, runtime_folder.path(), environment, ended);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(ended.status, QProcess::CrashExit);
+    const QString& errors = ended.errors;
     QVERIFY2(errors.startsWith(words) || errors.contains('\n' + words), qPrintable(errors));
     QVERIFY2(!errors.contains("cannot open a window"), qPrintable(errors));
   }
@@ -206,18 +195,16 @@ class ProgramTest : public QObject {
   void QtMessagesGoTheirUsualWay() {
     QTemporaryDir runtime_folder;
     QVERIFY(runtime_folder.isValid());
-    QProcessEnvironment settings = WithoutWindowSystemSettings(runtime_folder.path());
-    settings.insert("QT_QPA_PLATFORM", "nonsense;offscreen");
-    settings.insert("LD_PRELOAD", QUARNEL_PROBE);
-    settings.insert("QUARNEL_PROBE_STEPS", "close-main");
-    QProcess process;
-    process.setProcessEnvironment(settings);
-    process.start(QUARNEL_PROGRAM, QStringList());
-    QVERIFY2(process.waitForFinished(30000), "the program did not end");
-    QCOMPARE(process.exitCode(), 0);
-    const QString errors = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(errors.startsWith("qt.qpa.plugin: Could not find the Qt platform plugin \"nonsense\" in \"\"\n"),
-             qPrintable(errors));
+    Ended ended;
+    RunUntilItEnds(
+        QUARNEL_PROGRAM, runtime_folder.path(),
+        {"QT_QPA_PLATFORM=nonsense;offscreen", "LD_PRELOAD=" QUARNEL_PROBE, "QUARNEL_PROBE_STEPS=close-main"},
+        ended);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(ended.code, 0);
+    QVERIFY2(ended.errors.startsWith(
+                 "qt.qpa.plugin: Could not find the Qt platform plugin \"nonsense\" in \"\"\n"),
+             qPrintable(ended.errors));
   }
 
   // A display whose connection takes 8 s (slow_display.cpp) still gets its
@@ -227,23 +214,18 @@ class ProgramTest : public QObject {
     QVERIFY2(!x_server.Display().isEmpty(), "Xvfb (Debian package xvfb) did not start");
     QTemporaryDir runtime_folder;
     QVERIFY(runtime_folder.isValid());
-    QProcessEnvironment settings = WithoutWindowSystemSettings(runtime_folder.path());
-    settings.insert("QT_QPA_PLATFORM", "xcb");
-    settings.insert("DISPLAY", x_server.Display());
-    settings.insert("LD_PRELOAD", QUARNEL_SLOW_DISPLAY " " QUARNEL_PROBE);
-    settings.insert("QUARNEL_PROBE_STEPS", "celsius,alt-e");
-    QProcess process;
-    process.setProcessEnvironment(settings);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(QUARNEL_PROGRAM, QStringList());
-    QVERIFY2(process.waitForFinished(120000), "the program did not end");
-    QVERIFY2(clock.elapsed() >= 8000, "the display's connection was not slowed down");
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
-             "FarBox 33.79999\ndestroyed TAboutForm\ndestroyed TMain\n");
-    QCOMPARE(process.exitCode(), 0);
-    qInfo("started and ended in %lld ms", static_cast<long long>(clock.elapsed()));
+    Ended ended;
+    RunUntilItEnds(
+        QUARNEL_PROGRAM, runtime_folder.path(),
+        {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x_server.Display(),
+         "LD_PRELOAD=" QUARNEL_SLOW_DISPLAY " " QUARNEL_PROBE, "QUARNEL_PROBE_STEPS=celsius,alt-e"},
+        ended, 120000);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(ended.milliseconds >= 8000, "the display's connection was not slowed down");
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.output, "FarBox 33.79999\ndestroyed TAboutForm\ndestroyed TMain\n");
+    QCOMPARE(ended.code, 0);
+    qInfo("started and ended in %lld ms", static_cast<long long>(ended.milliseconds));
   }
 
   // An error that reaches the event dispatch outside every guard has left
@@ -252,40 +234,55 @@ class ProgramTest : public QObject {
   void ErrorReachingTheEventDispatchAborts() {
     QTemporaryDir runtime_folder;
     QVERIFY(runtime_folder.isValid());
-    QProcessEnvironment settings = WithoutWindowSystemSettings(runtime_folder.path());
-    settings.insert("QT_QPA_PLATFORM", "offscreen");
-    settings.insert("LD_PRELOAD", QUARNEL_PROBE);
-    settings.insert("QUARNEL_PROBE_STEPS", "unguarded-error,alive");
-    QProcess process;
-    process.setProcessEnvironment(settings);
-    WithoutCoreFile(process);
-    process.start(QUARNEL_PROGRAM, QStringList());
-    QVERIFY2(process.waitForFinished(30000), "the program did not end");
-    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(process.readAllStandardOutput(), QByteArray());  // no box, and the loop did not go on
-    QVERIFY2(process.readAllStandardError().contains(
-                 "Quarnel2_0: an error reached Qt's event dispatch: thrown past every guard\n"),
-             "no message");
+    Ended ended;
+    RunUntilItEnds(QUARNEL_PROGRAM, runtime_folder.path(),
+                   {"QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" QUARNEL_PROBE,
+                    "QUARNEL_PROBE_STEPS=unguarded-error,alive"},
+                   ended);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(ended.status, QProcess::CrashExit);
+    QCOMPARE(ended.output, QString());  // no box, and the loop did not go on
+    QVERIFY2(
+        ended.errors.contains("Quarnel2_0: an error reached Qt's event dispatch: thrown past every guard\n"),
+        qPrintable(ended.errors));
   }
 
  private:
-  // The test's own environment without any window system in it, with its
-  // runtime folder (where Wayland sockets are looked for) in `runtime_folder`.
-  static QProcessEnvironment WithoutWindowSystemSettings(const QString& runtime_folder) {
-    QProcessEnvironment settings = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) {
-      settings.remove(name);
-    }
-    settings.insert("XDG_RUNTIME_DIR", runtime_folder);
-    return settings;
-  }
+  // How a run of the program ended, and what it wrote.
+  struct Ended {
+    QProcess::ExitStatus status = QProcess::NormalExit;
+    int code = -1;
+    QString output;
+    QString errors;
+    qint64 milliseconds = 0;
+  };
 
-  // An abort that a test expects leaves no core file behind.
-  static void WithoutCoreFile(QProcess& process) {
+  // Runs `program` until it ends, or fails the test when it does not end
+  // within `timeout` ms. Its environment is the test's own without any
+  // window system in it, `settings` (NAME=VALUE) on top, and its runtime
+  // folder (where Wayland sockets are looked for) `runtime_folder`. An abort
+  // leaves no core file.
+  static void RunUntilItEnds(const QString& program, const QString& runtime_folder,
+                             const QStringList& settings, Ended& ended, int timeout = 30000) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) {
+      environment.remove(name);
+    }
+    environment.insert("XDG_RUNTIME_DIR", runtime_folder);
+    for (const QString& setting : settings)
+      environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    QProcess process;
+    process.setProcessEnvironment(environment);
     process.setChildProcessModifier([] {
       const rlimit none{0, 0};
       ::setrlimit(RLIMIT_CORE, &none);
     });
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, QStringList());
+    QVERIFY2(process.waitForFinished(timeout), "the program did not end");
+    ended = {process.exitStatus(), process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+             QString::fromUtf8(process.readAllStandardError()), clock.elapsed()};
   }
 };
 
