@@ -87,7 +87,11 @@ def page_examples(page):
 
 
 def check_example(command, says, expected, program_dir, locales):
-    environment = dict(os.environ, PATH=f"{program_dir}:{os.environ['PATH']}", LOCPATH=locales)
+    # Under the sanitizers LeakSanitizer lists the suppressions it used on
+    # standard error unless told not to.
+    sanitizer_options = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"), "print_suppressions=0"]))
+    environment = dict(os.environ, PATH=f"{program_dir}:{os.environ['PATH']}", LOCPATH=locales,
+                       LSAN_OPTIONS=sanitizer_options)
     ran = subprocess.run(["bash", "-c", command], env=environment, capture_output=True, text=True)
     printed = Prints(ran.stdout, ran.stderr, ran.returncode)
     problems = []

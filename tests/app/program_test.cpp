@@ -123,9 +123,11 @@ class ProgramTest : public QObject {
         << "Quarnel2_0" << QStringList{"WAYLAND_DISPLAY={display}"} << int(SilentWayland)
         << "no answer from the Wayland compositor at {display} within 20 s"
         << "";
+    // Without the machine's keyboards and mice, which are not the test's.
     QTest::newRow("platform without a screen")
-        << "Quarnel2_0" << QStringList{"QT_QPA_PLATFORM=linuxfb:fb=/dev/quarnel-nowhere"} << kNone
-        << "no screen on the linuxfb platform"
+        << "Quarnel2_0"
+        << QStringList{"QT_QPA_PLATFORM=linuxfb:fb=/dev/quarnel-nowhere", "QT_QPA_FB_DISABLE_INPUT=1"}
+        << kNone << "no screen on the linuxfb platform"
         << "/dev/quarnel-nowhere";
   }
   void WithoutAWindowSystem() {
