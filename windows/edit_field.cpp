@@ -13,6 +13,7 @@
 #include "core/decimal_mark.h"
 #include "core/grapheme_break.h"
 #include "windows/handler_guard.h"
+#include "windows/held_key.h"
 #include "windows/read_only_field.h"
 #include "windows/readable_colours.h"
 #include "windows/scheme_follower.h"
@@ -68,8 +69,9 @@ QValidator::State TypingLimit::validate(QString& text, int& cursor) const {
   if (text.size() <= limit_) return Acceptable;
   // A user change replaces before_[start, end) with the inserted text and
   // leaves the cursor right after the insertion, so everything after the
-  // cursor is the untouched tail of before_. (Undo of Delete leaves the
-  // cursor before what it brings back; start then stops at 0.)
+  // cursor is the untouched tail of before_. Undo and Redo, which may leave
+  // the cursor anywhere, never come here: they run without the limit
+  // (WithoutTypingLimit).
   const qsizetype tail = text.size() - cursor;
   const qsizetype end = before_.size() - tail;
   const qsizetype start =
@@ -175,7 +177,7 @@ void TEdit::keyReleaseEvent(QKeyEvent* event) {
   // The field finishes its own handling of the release before the
   // conversion runs, whatever the conversion then does.
   QLineEdit::keyReleaseEvent(event);
-  if (!event->isAutoRepeat()) emit KeyUp();
+  if (!StillHeld(*event)) emit KeyUp();
 }
 
 bool TEdit::ShowsWholeText() const {
