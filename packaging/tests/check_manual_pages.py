@@ -50,6 +50,8 @@ EXAMPLES = {
         "quarnel-convert psi abc": Prints(err="'abc' is not a valid floating point value.\n", status=1),
         "printf 'bar\\t1\\nksi\\t36\\n' | quarnel-convert": Prints(out="bar\t1\tok\t14.5038\nksi\t36\tok\t248.21125\n"),
         "quarnel-convert --decimal-mark=, report.tsv > checked.tsv": NOT_RUN,  # an example for one's own table
+        "quarnel-convert --header report.tsv | awk -F '\\t' 'NF > 2 && !/^#/ && $(NF-1) !~ /^(ok)?$/'":
+            NOT_RUN,  # an example for one's own table
     },
 }
 
