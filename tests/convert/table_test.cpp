@@ -130,13 +130,12 @@ TEST(TableTest, EachLineKeepsItsOwnLineEnd) {
   const std::string input = "bar\t1\rbar\t1\r\n\r\r\nbar\t1\n\n\rbar\t1\r";
   const std::string row = "bar\t1\tok\t14.5038";
   const std::string expected = row + "\r" + row + "\r\n\r\r\n" + row + "\n\n\r" + row + "\r";
+  const std::string too_long = "bar\t1\tinvalid\tline longer than 4 bytes";
+  const std::string expected_too_long =
+      too_long + "\r" + too_long + "\r\n\r\r\n" + too_long + "\n\n\r" + too_long + "\r";
   for (const std::size_t piece : {1, 2, 6, 1000}) {
     EXPECT_EQ(ConvertTable(input, {.piece = piece}).output, expected) << "reads of " << piece << " bytes";
-    EXPECT_EQ(ConvertTable(input, {.piece = piece, .longest_line = 4}).output,
-              "bar\t1\tinvalid\tline longer than 4 bytes\r" +
-                  std::string("bar\t1\tinvalid\tline longer than 4 bytes\r\n") +
-                  "\r\r\nbar\t1\tinvalid\tline longer than 4 bytes\n\n\rbar\t1\tinvalid\tline longer than 4 "
-                  "bytes\r")
+    EXPECT_EQ(ConvertTable(input, {.piece = piece, .longest_line = 4}).output, expected_too_long)
         << "reads of " << piece << " bytes";
   }
 }
