@@ -7,6 +7,7 @@ is en-US, rows read with "," in one whose locale is de-DE. Arguments that are
 not texts get a message in the cell.
 
 Usage: test_calc.py OXT PYTHON_MODULE_DIR SOFFICE
+scripts/test-package-install uses recalculate() on the installed extension.
 """
 
 import csv
@@ -22,7 +23,6 @@ from xml.sax.saxutils import escape, quoteattr
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "python"))
 import window_texts  # noqa: E402
 
-OXT, MODULE_DIR, SOFFICE = sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None)
 OFFICE_LOCALES = {".": "en-US", ",": "de-DE"}
 # In a saved document Calc names an add-in's function by its implementation
 # and method; the display names QUARNELCONVERT and QUARNELINTERPOLATE are
@@ -93,21 +93,22 @@ def seed_profile(profile, office_locale):
         + "</oor:items>\n")
 
 
-def recalculate(calls, office_locale, scratch, bundled=None):
+def recalculate(calls, office_locale, scratch, bundled=None, soffice="soffice", module_dir=None):
     """Each call's cell text, as a headless Calc computes it. `bundled` is the
-    folder holding the unpacked extension; None uses the installed office's."""
+    folder holding the unpacked extension, None the installed office's own;
+    `module_dir` holds the Python module, None the installed one."""
     work = Path(tempfile.mkdtemp(dir=scratch))
     seed_profile(work / "profile", office_locale)
     (work / "table.fods").write_text(spreadsheet(calls), encoding="utf-8")
-    command = [SOFFICE, f"-env:UserInstallation=file://{work / 'profile'}"]
+    command = [soffice, f"-env:UserInstallation=file://{work / 'profile'}"]
     if bundled:
         command.append(f"-env:BUNDLED_EXTENSIONS=file://{bundled}")
     # Comma-separated, quoted with ", in UTF-8.
     command += ["--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", str(work),
                 str(work / "table.fods")]
     environment = dict(os.environ, HOME=str(work), PYTHONDONTWRITEBYTECODE="1")
-    if MODULE_DIR:
-        environment["PYTHONPATH"] = MODULE_DIR
+    if module_dir:
+        environment["PYTHONPATH"] = module_dir
     ran = subprocess.run(command, env=environment, capture_output=True, text=True, timeout=300)
     output = work / "table.csv"
     if ran.returncode != 0 or not output.exists():
@@ -117,12 +118,17 @@ def recalculate(calls, office_locale, scratch, bundled=None):
 
 
 class CalcTest(unittest.TestCase):
+    oxt = module_dir = soffice = None  # from the command line
+
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.TemporaryDirectory()
         cls.extensions = Path(cls.scratch.name) / "extensions"
-        with zipfile.ZipFile(OXT) as oxt:
+        with zipfile.ZipFile(cls.oxt) as oxt:
             oxt.extractall(cls.extensions / "quarnel")
+
+    def recalculate(self, calls, office_locale):
+        return recalculate(calls, office_locale, self.scratch.name, self.extensions, self.soffice, self.module_dir)
 
     @classmethod
     def tearDownClass(cls):
@@ -134,7 +140,7 @@ class CalcTest(unittest.TestCase):
             ours = [row for row in rows if row.mark == mark]
             calls = [("interpolate" if row.name == "interpolate" else "convert",
                       row.texts if row.name == "interpolate" else [row.name, *row.texts]) for row in ours]
-            cells = recalculate(calls, office_locale, self.scratch.name, self.extensions)
+            cells = self.recalculate(calls, office_locale)
             self.assertEqual(len(cells), len(ours))
             for row, cell in zip(ours, cells):
                 with self.subTest(row=str(row), office=office_locale):
@@ -156,11 +162,12 @@ class CalcTest(unittest.TestCase):
             (("convert", ["bar", "1,5"]), "'1,5' is not a valid floating point value."),
             (("convert", ["bar", Written('TEXT(1;"0")')]), "14.5038"),
         ]
-        cells = recalculate([call for call, _ in cases], "en-US", self.scratch.name, self.extensions)
+        cells = self.recalculate([call for call, _ in cases], "en-US")
         for (call, expected), cell in zip(cases, cells):
             with self.subTest(call=call):
                 self.assertEqual(cell, expected)
 
 
 if __name__ == "__main__":
+    CalcTest.oxt, CalcTest.module_dir, CalcTest.soffice = sys.argv[1:4]
     unittest.main(argv=sys.argv[:1])
