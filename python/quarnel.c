@@ -288,9 +288,12 @@ static PyObject *row(ModuleState *state, const Call *call) {
                                                                             : WORD_REFUSED];
     if (outcome == QUARNEL_REFUSED) result.length = 0;
     PyObject *text = result_text(&result);
-    if (text != NULL) {
-      value = PyTuple_Pack(2, word, text);
-      Py_DECREF(text);
+    if (text != NULL && (value = PyTuple_New(2)) != NULL) {
+      Py_INCREF(word);
+      PyTuple_SET_ITEM(value, 0, word);
+      PyTuple_SET_ITEM(value, 1, text);
+    } else {
+      Py_XDECREF(text);
     }
   }
   release(&result);
