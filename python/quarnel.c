@@ -300,6 +300,15 @@ static PyObject *row(ModuleState *state, const Call *call) {
   return value;
 }
 
+/* Puts a batch's row in its place; a row that failed drops the list. */
+static void put_row(PyObject **rows, Py_ssize_t i, PyObject *converted) {
+  if (converted == NULL) {
+    Py_CLEAR(*rows);
+  } else {
+    PyList_SET_ITEM(*rows, i, converted);
+  }
+}
+
 PyDoc_STRVAR(convert_many_doc,
              "convert_many(field, texts, /, *, decimal_mark='.')\n"
              "--\n"
@@ -346,11 +355,7 @@ static PyObject *convert_many(PyObject *module, PyObject *args, PyObject *keywor
       call.lengths[0] = (size_t)length;
       converted = row(state, &call);
     }
-    if (converted == NULL) {
-      Py_CLEAR(rows);
-    } else {
-      PyList_SET_ITEM(rows, i, converted);
-    }
+    put_row(&rows, i, converted);
   }
   Py_DECREF(items);
   return rows;
@@ -393,11 +398,7 @@ static PyObject *interpolate_many(PyObject *module, PyObject *args, PyObject *ke
       converted = row(state, &call);
     }
     Py_XDECREF(texts);
-    if (converted == NULL) {
-      Py_CLEAR(rows);
-    } else {
-      PyList_SET_ITEM(rows, i, converted);
-    }
+    put_row(&rows, i, converted);
   }
   Py_DECREF(items);
   return rows;
