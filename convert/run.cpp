@@ -119,11 +119,11 @@ bool NamesAnUnknownField(const std::vector<std::string_view>& files, Output& out
 // each such input is named, before anything is written. Only a regular file
 // can be both (as /dev/null can, harmlessly).
 bool InputIsOutput(const std::vector<std::string_view>& files, Output& out, Output& err) {
-  struct stat output {};
+  struct stat output = {};
   if (fstat(out.Fd(), &output) != 0 || !S_ISREG(output.st_mode)) return false;
   bool found = false;
   for (const std::string_view file : files) {
-    struct stat input {};
+    struct stat input = {};
     const int got =
         file == kStandardInput ? fstat(STDIN_FILENO, &input) : stat(std::string(file).c_str(), &input);
     if (got == 0 && input.st_dev == output.st_dev && input.st_ino == output.st_ino) {
