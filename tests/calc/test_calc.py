@@ -1,6 +1,6 @@
 """The Calc extension in a headless LibreOffice Calc: the built quarnel.oxt is
 unpacked where -env:BUNDLED_EXTENSIONS points, as Debian's package lays it out
-for all users; a spreadsheet of formulas is recalculated on load in a scratch
+for all users (and added to one user's profile by unopkg); a spreadsheet of formulas is recalculated on load in a scratch
 profile and saved as CSV, and every cell is compared with the shared table of
 window texts byte for byte. Rows read with "." run in an office whose locale
 is en-US, rows read with "," in one whose locale is de-DE. Arguments that are
@@ -93,14 +93,17 @@ def seed_profile(profile, office_locale):
         + "</oor:items>\n")
 
 
-def recalculate(calls, office_locale, scratch, bundled=None, soffice="soffice", module_dir=None):
+def recalculate(calls, office_locale, scratch, bundled=None, soffice="soffice", module_dir=None, profile=None):
     """Each call's cell text, as a headless Calc computes it. `bundled` is the
     folder holding the unpacked extension, None the installed office's own;
-    `module_dir` holds the Python module, None the installed one."""
+    `module_dir` holds the Python module, None the installed one; `profile`
+    is a seeded profile to use, None a new one."""
     work = Path(tempfile.mkdtemp(dir=scratch))
-    seed_profile(work / "profile", office_locale)
+    if profile is None:
+        profile = work / "profile"
+        seed_profile(profile, office_locale)
     (work / "table.fods").write_text(spreadsheet(calls), encoding="utf-8")
-    command = [soffice, f"-env:UserInstallation=file://{work / 'profile'}"]
+    command = [soffice, f"-env:UserInstallation=file://{profile}"]
     if bundled:
         command.append(f"-env:BUNDLED_EXTENSIONS=file://{bundled}")
     # Comma-separated, quoted with ", in UTF-8.
@@ -115,6 +118,21 @@ def recalculate(calls, office_locale, scratch, bundled=None, soffice="soffice", 
         raise AssertionError(f"soffice failed ({ran.returncode}): {ran.stdout}{ran.stderr}")
     with output.open(encoding="utf-8", newline="") as table:
         return [cells[0] if cells else "" for cells in csv.reader(table)]
+
+
+def add_for_one_user(oxt, profile, soffice):
+    """Adds the extension to one user's profile with unopkg, which refuses to
+    run as root for one user: as root it runs as nobody."""
+    unopkg = Path(soffice).resolve().parent / "unopkg"
+    home = profile.parent
+    as_user = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] if os.geteuid() == 0 else []
+    for folder in (home, *profile.rglob("*")):
+        folder.chmod(0o777 if folder.is_dir() else 0o666)
+    ran = subprocess.run([*as_user, "env", f"HOME={home}", unopkg, "add", "--suppress-license",
+                          f"-env:UserInstallation=file://{profile}", oxt],
+                         capture_output=True, text=True, timeout=300)
+    if ran.returncode != 0:
+        raise AssertionError(f"unopkg add failed ({ran.returncode}): {ran.stdout}{ran.stderr}")
 
 
 class CalcTest(unittest.TestCase):
@@ -147,6 +165,16 @@ class CalcTest(unittest.TestCase):
                     self.assertEqual(cell, row.text)
         self.assertEqual(sum(len([r for r in rows if r.mark == m]) for m in OFFICE_LOCALES), len(rows),
                          "every row's decimal mark has an office locale")
+
+    def test_unopkg_adds_the_oxt_for_one_user(self):
+        Path(self.scratch.name).chmod(0o755)  # for unopkg's user to reach its home below
+        home = Path(tempfile.mkdtemp(dir=self.scratch.name))
+        home.chmod(0o777)
+        seed_profile(home / "profile", "en-US")
+        add_for_one_user(Path(self.oxt).resolve(), home / "profile", self.soffice)
+        cells = recalculate([("convert", ["bar", "1"])], "en-US", self.scratch.name, soffice=self.soffice,
+                            module_dir=self.module_dir, profile=home / "profile")
+        self.assertEqual(cells, ["14.5038"])
 
     def test_an_argument_that_is_not_a_text_gets_a_message(self):
         number = ('text is a number or an empty cell, whose typed digits are lost: give it as text, '
