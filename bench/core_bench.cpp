@@ -29,7 +29,7 @@ void RenderNumberBench(benchmark::State& state) {
   const auto& values = SampleValues();
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(quarnel::RenderNumber(values[i]));
+    benchmark::DoNotOptimize(quarnel::RenderNumber(values[i], '.'));
     i = (i + 1) % values.size();
   }
 }
@@ -51,7 +51,7 @@ void ReadNumberBench(benchmark::State& state) {
   const auto& texts = SampleTexts();
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(quarnel::ReadNumber(texts[i]));
+    benchmark::DoNotOptimize(quarnel::ReadNumber(texts[i], '.'));
     i = (i + 1) % texts.size();
   }
 }
@@ -76,8 +76,8 @@ void KeyReleaseConversionBench(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const auto& [direction, typed] = cases[i];
-    if (quarnel::InConversionRange(typed)) {
-      benchmark::DoNotOptimize(quarnel::CutToFiveDecimals(quarnel::ConvertUnits(direction, typed)));
+    if (quarnel::InConversionRange(typed, '.')) {
+      benchmark::DoNotOptimize(quarnel::CutToFiveDecimals(quarnel::ConvertUnits(direction, typed, '.'), '.'));
     }
     i = (i + 1) % cases.size();
   }
@@ -86,7 +86,7 @@ BENCHMARK(KeyReleaseConversionBench);
 
 void InterpolateDesignStressBench(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(quarnel::InterpolateDesignStress("100", "137.9", "20", "100", "50"));
+    benchmark::DoNotOptimize(quarnel::InterpolateDesignStress("100", "137.9", "20", "100", "50", '.'));
   }
 }
 BENCHMARK(InterpolateDesignStressBench);

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "convert/table.h"
-#include "convert/window_text.h"
 #include "core/decimal_mark.h"
 #include "core/key_release.h"
 #include "core/typing_limit.h"
+#include "core/window_text.h"
 
 namespace quarnel::convert {
 

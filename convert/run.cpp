@@ -14,12 +14,9 @@
 #include "convert/input.h"
 #include "convert/output.h"
 #include "convert/table.h"
-#include "convert/window_text.h"
 #include "core/decimal_mark.h"
-#include "core/errors.h"
-#include "core/number_text.h"
 #include "core/typing_limit.h"
-#include "core/unit_conversion.h"
+#include "core/window_text.h"
 
 namespace quarnel::convert {
 
@@ -47,43 +44,30 @@ void Diagnose(Output& out, Output& err, const std::string& text) {
 
 // The decimal mark: the one given, or the locale's, saying so when the
 // locale's cannot be used.
-void UseDecimalMark(const Invocation& invocation, Output& out, Output& err) {
-  if (invocation.decimal_mark) return SetDecimalMark(*invocation.decimal_mark);
+char DecimalMarkToUse(const Invocation& invocation, Output& out, Output& err) {
+  if (invocation.decimal_mark) return *invocation.decimal_mark;
   const LocaleDecimalMark locale = UserLocaleDecimalMark();
-  SetDecimalMark(locale.mark);
   const std::string named = Quoted(locale.locale) + " (" + locale.variable + ")";
-  const std::string used = "; the decimal mark is " + Quoted(std::string(1, DecimalMark()));
+  const std::string used = "; the decimal mark is " + Quoted(std::string(1, locale.mark));
   switch (locale.problem) {
     case LocaleDecimalMark::Problem::kNone:
-      return;
+      break;
     case LocaleDecimalMark::Problem::kNotInstalled:
-      return Diagnose(out, err, "the locale " + named + " is not installed" + used);
+      Diagnose(out, err, "the locale " + named + " is not installed" + used);
+      break;
     case LocaleDecimalMark::Problem::kUnusablePoint:
-      return Diagnose(out, err,
-                      "the decimal point " + Quoted(locale.point) + " of the locale " + named +
-                          " cannot separate decimals here" + used);
+      Diagnose(out, err,
+               "the decimal point " + Quoted(locale.point) + " of the locale " + named +
+                   " cannot separate decimals here" + used);
+      break;
   }
+  return locale.mark;
 }
 
-// Why the range gate refused `text`: it holds no number at all (an empty
-// text, a lone sign), or its value lies outside the range.
-std::string Refusal(std::string_view name, std::string_view text) {
-  bool holds_number = true;
-  try {
-    ReadNumber(text);
-  } catch (const Exception&) {
-    holds_number = false;
-  }
-  const std::string subject = std::string(name) + ": " + Quoted(text);
-  if (!holds_number) return subject + " holds no number; nothing is converted";
-  return subject + " is not strictly between " + RenderNumber(-kConversionLimit) + " and " +
-         RenderNumber(kConversionLimit) + "; nothing is converted";
-}
-
-int ComputeOne(const std::vector<std::string_view>& operands, Output& out, Output& err) {
+int ComputeOne(const std::vector<std::string_view>& operands, char mark, Output& out, Output& err) {
   const std::string_view name = operands.front();
   const std::span<const std::string_view> texts(operands.begin() + 1, operands.end());
-  WindowText window_text;
+  WindowText window_text(mark);
   const Outcome outcome = window_text.Compute(*FindComputation(name), texts);
   if (window_text.Cut()) {
     Diagnose(out, err,
@@ -107,7 +91,7 @@ int ComputeOne(const std::vector<std::string_view>& operands, Output& out, Outpu
     case Outcome::kRefused:
       break;
   }
-  Diagnose(out, err, Refusal(name, window_text.Kept()));
+  Diagnose(out, err, RefusalReason(name, window_text.Kept(), mark));
   return kNotAllOk;
 }
 
@@ -150,11 +134,11 @@ bool InputIsOutput(const std::vector<std::string_view>& files, Output& out, Outp
   return found;
 }
 
-int ConvertFiles(const Invocation& invocation, Output& out, Output& err) {
+int ConvertFiles(const Invocation& invocation, char mark, Output& out, Output& err) {
   std::vector<std::string_view> files = invocation.operands;
   if (files.empty()) files.push_back(kStandardInput);
   if (NamesAnUnknownField(files, out, err) || InputIsOutput(files, out, err)) return kTrouble;
-  Table table(out, invocation.header ? Header::kFirstLine : Header::kNone);
+  Table table(out, mark, invocation.header ? Header::kFirstLine : Header::kNone);
   bool all_ok = true;
   bool trouble = false;
   for (const std::string_view file : files) {
@@ -196,9 +180,9 @@ int Run(std::span<const char* const> arguments, Output& out, Output& err) {
       case Invocation::Action::kTable:
         break;
     }
-    UseDecimalMark(invocation, out, err);
-    if (invocation.action == Invocation::Action::kOne) return ComputeOne(invocation.operands, out, err);
-    return ConvertFiles(invocation, out, err);
+    const char mark = DecimalMarkToUse(invocation, out, err);
+    if (invocation.action == Invocation::Action::kOne) return ComputeOne(invocation.operands, mark, out, err);
+    return ConvertFiles(invocation, mark, out, err);
   } catch (const UsageError& error) {
     try {
       Diagnose(out, err, error.what());

@@ -39,10 +39,11 @@ std::string WrongColumnsReason(std::string_view name, std::size_t taken, std::si
 
 }  // namespace
 
-Table::Table(Output& output, Header header, std::size_t longest_line)
+Table::Table(Output& output, char decimal_mark, Header header, std::size_t longest_line)
     : output_(output),
       header_(header),
       reader_(longest_line),
+      window_text_(decimal_mark),
       long_line_reason_("line longer than " + std::to_string(longest_line) + " bytes") {}
 
 bool Table::Convert(Input& input) {

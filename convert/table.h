@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "convert/line_reader.h"
-#include "convert/window_text.h"
+#include "core/window_text.h"
 
 namespace quarnel::convert {
 
@@ -41,7 +41,10 @@ enum class Header { kNone, kFirstLine };
 // output when nothing has been written before it.
 class Table {
  public:
-  explicit Table(Output& output, Header header = Header::kNone, std::size_t longest_line = kLongestLine);
+  // Numbers are read and written with the decimal mark `decimal_mark`, which
+  // must be UsableAsDecimalMark.
+  Table(Output& output, char decimal_mark, Header header = Header::kNone,
+        std::size_t longest_line = kLongestLine);
 
   // Converts every row of `input`; true when every row was "ok".
   bool Convert(Input& input);

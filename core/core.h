@@ -1,6 +1,7 @@
-// The calculation core: pure operations from field texts to field texts.
-// No state beyond DecimalMark(); every failure is an error of the family in
-// errors.h.
+// The calculation core: pure operations from field texts to field texts,
+// each with the decimal mark it is given. Its one state is the window's
+// DecimalMark(), which only the window reads; every failure is an error of
+// the family in errors.h.
 #pragma once
 
 #include "core/decimal_mark.h"

@@ -1,13 +1,16 @@
-// The one decimal separator of number reading and rendering, process-wide.
-// It changes only between events, so a reading or rendering never sees it
-// change part-way.
+// The decimal separator: which characters can be one, what the user's
+// regional settings give, and the window's own, process-wide. The window
+// passes its separator to each reading and rendering (number_text.h); it
+// changes only between events, so a calculation never sees it change
+// part-way. quarnel-convert and the library pass the mark they are given and
+// never use the window's.
 #pragma once
 
 #include <string>
 
 namespace quarnel {
 
-// The current separator; "." until LoadDecimalMark says otherwise.
+// The window's separator; "." until LoadDecimalMark says otherwise.
 char DecimalMark();
 
 // Whether `mark` can separate decimals: a printable ASCII character (number
@@ -16,8 +19,8 @@ char DecimalMark();
 // that no number text reads two ways. "." and "," can; "1", "E", " " cannot.
 bool UsableAsDecimalMark(char mark);
 
-// Sets the separator directly (tests and a command line use this): `mark`
-// when it is usable as a mark, "." otherwise.
+// Sets the window's separator directly (tests use this): `mark` when it is
+// usable as a mark, "." otherwise.
 void SetDecimalMark(char mark);
 
 // What the user's regional settings give for the separator: the decimal
@@ -40,7 +43,8 @@ struct LocaleDecimalMark {
 // Reads the settings and changes nothing, the process-wide locale included.
 LocaleDecimalMark UserLocaleDecimalMark();
 
-// Sets the separator from the user's regional settings (UserLocaleDecimalMark).
+// Sets the window's separator from the user's regional settings
+// (UserLocaleDecimalMark).
 void LoadDecimalMark();
 
 }  // namespace quarnel

@@ -10,20 +10,22 @@ namespace {
 
 // An input as the calculation holds it: read as a double, narrowed to a
 // 32-bit float (ties to even), widened exactly to extended.
-Extended ReadHeldInput(std::string_view text) { return WidenFloat(CheckedToFloat(ReadNumber(text))); }
+Extended ReadHeldInput(std::string_view text, char mark) {
+  return WidenFloat(CheckedToFloat(ReadNumber(text, mark)));
+}
 
 }  // namespace
 
 std::string InterpolateDesignStress(std::string_view low_stress, std::string_view high_stress,
                                     std::string_view low_temp, std::string_view high_temp,
-                                    std::string_view design_temp) {
+                                    std::string_view design_temp, char mark) {
   // Each input is read and narrowed before the next is read, so the first
   // faulty one decides the error.
-  const Extended ls = ReadHeldInput(low_stress);
-  const Extended hs = ReadHeldInput(high_stress);
-  const Extended lt = ReadHeldInput(low_temp);
-  const Extended ht = ReadHeldInput(high_temp);
-  const Extended dt = ReadHeldInput(design_temp);
+  const Extended ls = ReadHeldInput(low_stress, mark);
+  const Extended hs = ReadHeldInput(high_stress, mark);
+  const Extended lt = ReadHeldInput(low_temp, mark);
+  const Extended ht = ReadHeldInput(high_temp, mark);
+  const Extended dt = ReadHeldInput(design_temp, mark);
 
   const Extended stress_rise = CheckedSubtract(hs, ls);
   const Extended temp_rise = CheckedSubtract(ht, lt);
@@ -31,7 +33,7 @@ std::string InterpolateDesignStress(std::string_view low_stress, std::string_vie
   const Extended design_offset = CheckedSubtract(dt, lt);
   const Extended stress_offset = CheckedMultiply(slope, design_offset);
   const Extended design_stress = CheckedAdd(stress_offset, ls);
-  return RenderNumber(CheckedToDouble(design_stress));
+  return RenderNumber(CheckedToDouble(design_stress), mark);
 }
 
 }  // namespace quarnel

@@ -7,12 +7,13 @@
 
 namespace quarnel {
 
-// Reads the five texts in this order, each with ReadNumber and then rounded
-// to a 32-bit float, and returns RenderNumber of
+// Reads the five texts in this order, each with ReadNumber (with the decimal
+// mark `mark`, as the result is rendered) and then rounded to a 32-bit
+// float, and returns RenderNumber of
 //   (HS − LS) ÷ (HT − LT) × (DT − LT) + LS
 // computed in extended from the floats, the quotient formed before the
 // product, each operation rounded on its own, the sum rounded to a double.
-// Nothing is cut: "20","100","100","137.9","50" (as LT, LS, HT, HS, DT)
+// Nothing is cut: "20","100","100","137.9","50" (as LT, LS, HT, HS, DT, mark ".")
 // gives "114.212497711182", since 137.9 is held as a float.
 // Fails, at the first faulty input in reading order, with
 //   EConvertError / EOverflow — an unreadable text, or beyond a double;
@@ -21,6 +22,6 @@ namespace quarnel {
 //   EInvalidOp   — equal temperatures and equal stresses.
 std::string InterpolateDesignStress(std::string_view low_stress, std::string_view high_stress,
                                     std::string_view low_temp, std::string_view high_temp,
-                                    std::string_view design_temp);
+                                    std::string_view design_temp, char mark);
 
 }  // namespace quarnel

@@ -21,14 +21,14 @@ std::optional<UnitField> FindUnitField(std::string_view name) {
   return std::nullopt;
 }
 
-bool ConvertOnKeyRelease(UnitDirection direction, std::string_view text, PairedField& paired) {
-  if (!InConversionRange(text)) {
+bool ConvertOnKeyRelease(UnitDirection direction, std::string_view text, PairedField& paired, char mark) {
+  if (!InConversionRange(text, mark)) {
     paired.Write({});
     return false;
   }
-  paired.Write(ConvertUnits(direction, text));
+  paired.Write(ConvertUnits(direction, text, mark));
   // The cut reads the full text back from the paired field, as written there.
-  paired.Write(CutToFiveDecimals(paired.Text()));
+  paired.Write(CutToFiveDecimals(paired.Text(), mark));
   return true;
 }
 

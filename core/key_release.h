@@ -44,7 +44,8 @@ class PairedField {
   ~PairedField() = default;
 };
 
-// One key release in a unit field holding `text`:
+// One key release in a unit field holding `text`, read and written with the
+// decimal mark `mark`:
 //   1. InConversionRange(text) — false: `paired` is emptied, since it would
 //      otherwise show the conversion of an earlier text, and false is
 //      returned;
@@ -54,6 +55,6 @@ class PairedField {
 // So `paired` ends with the conversion of `text` or with nothing. Errors
 // pass through: one from step 1 or 2 comes before anything is written, one
 // from step 3 leaves the full text in `paired`.
-bool ConvertOnKeyRelease(UnitDirection direction, std::string_view text, PairedField& paired);
+bool ConvertOnKeyRelease(UnitDirection direction, std::string_view text, PairedField& paired, char mark);
 
 }  // namespace quarnel

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/decimal_mark.h"
 #include "core/errors.h"
 #include "core/fault_checks.h"
 #include "core/number_text.h"
@@ -56,8 +55,7 @@ class DigitAccumulator {
 
 }  // namespace
 
-double ReadNumber(std::string_view text) {
-  const char mark = DecimalMark();
+double ReadNumber(std::string_view text, char mark) {
   const std::size_t end = text.size();
   std::size_t i = 0;
 

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/decimal_mark.h"
 #include "core/number_text.h"
 #include "core/power_of_ten.h"
 
@@ -121,7 +120,7 @@ char* WriteScientificForm(char* out, const DecimalDigits& d, char mark) {
 
 }  // namespace
 
-std::string RenderNumber(double value) {
+std::string RenderNumber(double value, char mark) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
@@ -131,7 +130,7 @@ std::string RenderNumber(double value) {
   char* out = text;
   if (value < 0) *out++ = '-';
   const bool fixed = digits.exponent >= kFixedFormLowest && digits.exponent <= kFixedFormHighest;
-  out = fixed ? WriteFixedForm(out, digits, DecimalMark()) : WriteScientificForm(out, digits, DecimalMark());
+  out = fixed ? WriteFixedForm(out, digits, mark) : WriteScientificForm(out, digits, mark);
   return std::string(text, out);
 }
 

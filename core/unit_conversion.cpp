@@ -67,9 +67,9 @@ Extended Convert(UnitDirection direction, Extended x) {
 
 // The cut's reader. A text that does not read is a failed conversion of the
 // value, not a malformed field, hence its own error.
-double ReadBack(std::string_view text) {
+double ReadBack(std::string_view text, char mark) {
   try {
-    return ReadNumber(text);
+    return ReadNumber(text, mark);
   } catch (const Exception&) {
     throw EVariantError();  // ReadNumber has already cleared the status
   }
@@ -77,23 +77,23 @@ double ReadBack(std::string_view text) {
 
 }  // namespace
 
-bool InConversionRange(std::string_view text) {
+bool InConversionRange(std::string_view text, char mark) {
   if (HoldsNoNumber(text)) return false;
-  const double value = ReadNumber(text);
+  const double value = ReadNumber(text, mark);
   return value > -kConversionLimit && value < kConversionLimit;
 }
 
-std::string ConvertUnits(UnitDirection direction, std::string_view text) {
-  const double x = ReadNumber(text);
-  return RenderNumber(CheckedToDouble(Convert(direction, WidenDouble(x))));
+std::string ConvertUnits(UnitDirection direction, std::string_view text, char mark) {
+  const double x = ReadNumber(text, mark);
+  return RenderNumber(CheckedToDouble(Convert(direction, WidenDouble(x))), mark);
 }
 
-std::string CutToFiveDecimals(std::string_view full_text) {
-  const double value = ReadBack(full_text);
+std::string CutToFiveDecimals(std::string_view full_text, char mark) {
+  const double value = ReadBack(full_text, mark);
   const double scaled = CheckedToDouble(CheckedMultiply(WidenDouble(value), WidenDouble(kCutScale)));
   const double whole_steps = std::floor(scaled);
   const double cut = CheckedToDouble(CheckedMultiply(WidenDouble(whole_steps), power_of_ten::kCutStep));
-  return RenderNumber(cut);
+  return RenderNumber(cut, mark);
 }
 
 }  // namespace quarnel

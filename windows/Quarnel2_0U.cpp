@@ -151,13 +151,14 @@ void TMain::ConvertUnitField(UnitDirection direction) {
   const UnitFieldPair& pair = *std::ranges::find(unit_fields_, direction, &UnitFieldPair::direction);
   const TEdit& unit = *pair.unit;
   const std::string text = FieldText(unit);
+  const char mark = DecimalMark();
   // A text the program wrote into the unit field is the conversion of the
   // paired field's text, or empty because the user changed that text: the
   // paired field holds what the user entered then, and a refusal keeps it.
   // (Tab into "14503798.54962" beside "999999.9" bar leaves "999999.9".)
-  if (unit.HoldsWrittenText() && !InConversionRange(text)) return;
+  if (unit.HoldsWrittenText() && !InConversionRange(text, mark)) return;
   TEditPairedField paired(*pair.paired);
-  ConvertOnKeyRelease(direction, text, paired);
+  ConvertOnKeyRelease(direction, text, paired, mark);
 }
 
 void TMain::Button1Click() {
@@ -166,8 +167,8 @@ void TMain::Button1Click() {
   const std::string low_temp = FieldText(*ui->LowTempBox);
   const std::string high_temp = FieldText(*ui->HighTempBox);
   const std::string design_temp = FieldText(*ui->DesignTempBox);
-  WriteField(*ui->DesignStressBox,
-             InterpolateDesignStress(low_stress, high_stress, low_temp, high_temp, design_temp));
+  WriteField(*ui->DesignStressBox, InterpolateDesignStress(low_stress, high_stress, low_temp, high_temp,
+                                                           design_temp, DecimalMark()));
 }
 
 void TMain::About1Click() {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "convert/table.h"
-#include "core/decimal_mark.h"
 #include "tests/allocation_count.h"
 #include "tests/convert/capture.h"
 
@@ -13,7 +12,6 @@ namespace quarnel::convert {
 namespace {
 
 TEST(AllocationTest, RowsAllocateNothingOnceTheBuffersAreSized) {
-  SetDecimalMark('.');
   // Results of up to 15 characters, which the core makes without allocating.
   const std::string rows =
       "# short results\n"
@@ -28,7 +26,7 @@ TEST(AllocationTest, RowsAllocateNothingOnceTheBuffersAreSized) {
   for (int i = 0; i < 10000; ++i) many += rows;
 
   testing::CapturedOutput output;
-  Table table(output.output());
+  Table table(output.output(), '.');
   testing::TextInput first_pass(rows);
   table.Convert(first_pass);
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "core/decimal_mark.h"
 #include "tests/convert/capture.h"
 
 namespace quarnel::convert {
@@ -27,9 +26,8 @@ struct Options {
 
 // The inputs converted in turn by one table.
 Converted ConvertTables(std::initializer_list<std::string_view> inputs, const Options& options = {}) {
-  SetDecimalMark('.');
   CapturedOutput output(options.terminal);
-  Table table(output.output(), options.header, options.longest_line);
+  Table table(output.output(), '.', options.header, options.longest_line);
   bool all_ok = true;
   for (const std::string_view input : inputs) {
     TextInput text_input(input, options.piece);

@@ -25,16 +25,15 @@ void ExpectRefusedEverywhere(const std::string& text) {
       EXPECT_TRUE(error.Message() == message) << "the message does not quote the whole text";
     }
   };
-  expect_convert_error([&] { ReadNumber(text); });
-  expect_convert_error([&] { InConversionRange(text); });
-  expect_convert_error([&] { ConvertUnits(UnitDirection::BarToPsi, text); });
-  expect_convert_error([&] { InterpolateDesignStress(text, "1", "2", "3", "4"); });
-  expect_convert_error([&] { InterpolateDesignStress("1", "2", "3", "4", text); });
-  EXPECT_THROW(CutToFiveDecimals(text), EVariantError);
+  expect_convert_error([&] { ReadNumber(text, '.'); });
+  expect_convert_error([&] { InConversionRange(text, '.'); });
+  expect_convert_error([&] { ConvertUnits(UnitDirection::BarToPsi, text, '.'); });
+  expect_convert_error([&] { InterpolateDesignStress(text, "1", "2", "3", "4", '.'); });
+  expect_convert_error([&] { InterpolateDesignStress("1", "2", "3", "4", text, '.'); });
+  EXPECT_THROW(CutToFiveDecimals(text, '.'), EVariantError);
 }
 
 TEST(BadInputTest, OddBytesAreRefusedAndQuotedLiterally) {
-  SetDecimalMark('.');
   for (const std::string& text :
        {std::string("%s%n%d"), std::string("{}"), std::string("{0}%p"),
         std::string("1\0"
@@ -50,7 +49,6 @@ TEST(BadInputTest, OddBytesAreRefusedAndQuotedLiterally) {
 // Texts far longer than a field holds, as pasted or written by a program.
 class LongTextTest : public ::testing::TestWithParam<std::size_t> {
  protected:
-  void SetUp() override { SetDecimalMark('.'); }
 };
 
 TEST_P(LongTextTest, IsRefusedWhole) {
@@ -62,10 +60,10 @@ TEST_P(LongTextTest, IsRefusedWhole) {
 
 TEST_P(LongTextTest, ReadsWhenItIsANumber) {
   const std::size_t length = GetParam();
-  EXPECT_EQ(ReadNumber(std::string(length, '0') + "12"), 12);
-  EXPECT_EQ(ReadNumber("0." + std::string(length, '0') + "1"), 0);
-  EXPECT_EQ(ReadNumber(std::string(length, ' ') + "7" + std::string(length, ' ')), 7);
-  EXPECT_FALSE(InConversionRange(std::string(length, ' ') + "-"));
+  EXPECT_EQ(ReadNumber(std::string(length, '0') + "12", '.'), 12);
+  EXPECT_EQ(ReadNumber("0." + std::string(length, '0') + "1", '.'), 0);
+  EXPECT_EQ(ReadNumber(std::string(length, ' ') + "7" + std::string(length, ' '), '.'), 7);
+  EXPECT_FALSE(InConversionRange(std::string(length, ' ') + "-", '.'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongTextTest, ::testing::Values(kMebibyte, 100 * kMebibyte),

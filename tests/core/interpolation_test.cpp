@@ -5,7 +5,6 @@
 #include <cfenv>
 #include <string>
 
-#include "core/decimal_mark.h"
 #include "core/errors.h"
 #include "core/unit_conversion.h"
 #include "tests/core/expect_error.h"
@@ -26,7 +25,7 @@ struct Fields {
 };
 
 std::string Interpolate(const Fields& f) {
-  return InterpolateDesignStress(f.low_stress, f.high_stress, f.low_temp, f.high_temp, f.design_temp);
+  return InterpolateDesignStress(f.low_stress, f.high_stress, f.low_temp, f.high_temp, f.design_temp, '.');
 }
 
 struct InterpolationCase {
@@ -35,10 +34,7 @@ struct InterpolationCase {
   std::string result;  // the design stress, or the error as Describe<…>() gives it
 };
 
-class InterpolationTest : public ::testing::TestWithParam<InterpolationCase> {
- protected:
-  void SetUp() override { SetDecimalMark('.'); }
-};
+class InterpolationTest : public ::testing::TestWithParam<InterpolationCase> {};
 
 TEST_P(InterpolationTest, GivesTheDesignStressOrTheError) {
   std::string result;
@@ -88,13 +84,12 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, InterpolationTest, ::testing::ValuesIn(
 // A fault leaves no floating-point status behind: the next calculation
 // starts clean and converts as usual.
 TEST(FaultRecoveryTest, NextCalculationStartsClean) {
-  SetDecimalMark('.');
   for (const Fields& faulty :
        {Fields{"100", "100", "100", "137.9", "50"}, Fields{"100", "100", "100", "100", "50"},
         Fields{"1E39", "1", "2", "3", "4"}}) {
     EXPECT_THROW(Interpolate(faulty), EMathError);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
-    EXPECT_EQ(CutToFiveDecimals(ConvertUnits(UnitDirection::CelToFar, "1")), "33.79999");
+    EXPECT_EQ(CutToFiveDecimals(ConvertUnits(UnitDirection::CelToFar, "1", '.'), '.'), "33.79999");
   }
 }
 

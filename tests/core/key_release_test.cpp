@@ -27,7 +27,7 @@ class RecordingField final : public PairedField {
 
 TEST(KeyReleaseTest, WritesTheFullTextThenTheFinalText) {
   RecordingField paired;
-  EXPECT_TRUE(ConvertOnKeyRelease(CelToFar, "1", paired));
+  EXPECT_TRUE(ConvertOnKeyRelease(CelToFar, "1", paired, '.'));
   EXPECT_EQ(paired.writes, (std::vector<std::string>{"33.8", "33.79999"}));
 }
 
@@ -39,7 +39,7 @@ TEST(KeyReleaseTest, CutsTheTextReadBackFromTheField) {
     void Write(const std::string& text) override { last = text; }
     std::string last;
   } paired;
-  EXPECT_TRUE(ConvertOnKeyRelease(BarToPsi, "1", paired));
+  EXPECT_TRUE(ConvertOnKeyRelease(BarToPsi, "1", paired, '.'));
   EXPECT_EQ(paired.last, "-17.77778");
 }
 
@@ -49,14 +49,14 @@ TEST(KeyReleaseTest, ARefusedTextEmptiesThePairedField) {
   for (const char* text : {"", " - ", "999999.99", "-999999.99", "1000000"}) {
     RecordingField paired;
     paired.Write("1450380");
-    EXPECT_FALSE(ConvertOnKeyRelease(BarToPsi, text, paired)) << text;
+    EXPECT_FALSE(ConvertOnKeyRelease(BarToPsi, text, paired, '.')) << text;
     EXPECT_EQ(paired.writes, (std::vector<std::string>{"1450380", ""})) << text;
   }
 }
 
 TEST(KeyReleaseTest, AnUnreadableTextFailsBeforeAnyWrite) {
   RecordingField paired;
-  EXPECT_EQ(ErrorOf([&] { ConvertOnKeyRelease(PsiToBar, "1a", paired); }),
+  EXPECT_EQ(ErrorOf([&] { ConvertOnKeyRelease(PsiToBar, "1a", paired, '.'); }),
             Describe<EConvertError>("'1a' is not a valid floating point value"));
   EXPECT_TRUE(paired.writes.empty());
 }

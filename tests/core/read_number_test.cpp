@@ -7,7 +7,6 @@
 #include <limits>
 #include <string>
 
-#include "core/decimal_mark.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "tests/core/expect_error.h"
@@ -24,14 +23,11 @@ struct ReadCase {
   double value;
 };
 
-class ReadNumberTest : public ::testing::TestWithParam<ReadCase> {
- protected:
-  void SetUp() override { SetDecimalMark('.'); }
-};
+class ReadNumberTest : public ::testing::TestWithParam<ReadCase> {};
 
 // Bit for bit, so that the sign of zero and the last unit count.
 TEST_P(ReadNumberTest, ReadsTheValue) {
-  const double read = ReadNumber(GetParam().text);
+  const double read = ReadNumber(GetParam().text, '.');
   EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(GetParam().value))
       << "read " << read << ", expected " << GetParam().value;
 }
@@ -82,13 +78,10 @@ struct ReadErrorCase {
   std::string error;  // as Describe<…>() gives it
 };
 
-class ReadNumberErrorTest : public ::testing::TestWithParam<ReadErrorCase> {
- protected:
-  void SetUp() override { SetDecimalMark('.'); }
-};
+class ReadNumberErrorTest : public ::testing::TestWithParam<ReadErrorCase> {};
 
 TEST_P(ReadNumberErrorTest, Fails) {
-  EXPECT_EQ(ErrorOf([&] { ReadNumber(GetParam().text); }), GetParam().error);
+  EXPECT_EQ(ErrorOf([&] { ReadNumber(GetParam().text, '.'); }), GetParam().error);
 }
 
 ReadErrorCase Overflow(const char* name, const char* text) {
@@ -140,32 +133,29 @@ const ReadErrorCase kReadErrorCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ReadNumberErrorTest, ::testing::ValuesIn(kReadErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadNumberWithCommaTest, OnlyTheCurrentMarkSeparatesDecimals) {
-  SetDecimalMark(',');
-  EXPECT_EQ(ReadNumber("33,8"), 33.8);
-  EXPECT_EQ(ReadNumber("-0,5E1"), -5);
+TEST(ReadNumberWithCommaTest, OnlyTheGivenMarkSeparatesDecimals) {
+  EXPECT_EQ(ReadNumber("33,8", ','), 33.8);
+  EXPECT_EQ(ReadNumber("-0,5E1", ','), -5);
   for (const char* text : {"33.8", "-0.0", ".E5"}) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(ErrorOf([&] { ReadNumber(text); }),
+    EXPECT_EQ(ErrorOf([&] { ReadNumber(text, ','); }),
               Describe<EConvertError>(std::string("'") + text + "' is not a valid floating point value"));
   }
-  SetDecimalMark('.');
 }
 
 // Every text rendered for a finite double reads back, but for the one text
 // of the largest doubles, whose value lies above the double range.
 TEST(ReadNumberRoundTripTest, RenderedTextsReadBack) {
-  SetDecimalMark('.');
   std::uint64_t state = 0x9E3779B97F4A7C15u;
   for (int i = 0; i < 200000; ++i) {
     state = state * 6364136223846793005u + 1442695040888963407u;
     const double value = std::bit_cast<double>(state);
     if (!std::isfinite(value)) continue;
-    const std::string text = RenderNumber(value);
+    const std::string text = RenderNumber(value, '.');
     if (text == "1.79769313486232E308" || text == "-1.79769313486232E308") continue;
     double read = 0;
-    ASSERT_NO_THROW(read = ReadNumber(text)) << text;
-    EXPECT_EQ(RenderNumber(read), text);
+    ASSERT_NO_THROW(read = ReadNumber(text, '.')) << text;
+    EXPECT_EQ(RenderNumber(read, '.'), text);
   }
 }
 

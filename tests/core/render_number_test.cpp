@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/decimal_mark.h"
 #include "core/number_text.h"
 
 namespace quarnel {
@@ -16,13 +15,10 @@ struct RenderCase {
   const char* text;
 };
 
-class RenderNumberTest : public ::testing::TestWithParam<RenderCase> {
- protected:
-  void SetUp() override { SetDecimalMark('.'); }
-};
+class RenderNumberTest : public ::testing::TestWithParam<RenderCase> {};
 
 TEST_P(RenderNumberTest, RendersGeneralFormWith15Digits) {
-  EXPECT_EQ(RenderNumber(GetParam().value), GetParam().text);
+  EXPECT_EQ(RenderNumber(GetParam().value, '.'), GetParam().text);
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -86,14 +82,12 @@ const RenderCase kRenderCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, RenderNumberTest, ::testing::ValuesIn(kRenderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RenderNumberWithCommaTest, UsesTheCurrentDecimalMark) {
-  SetDecimalMark(',');
-  EXPECT_EQ(RenderNumber(33.8), "33,8");
-  EXPECT_EQ(RenderNumber(999999.99), "999999,99");
-  EXPECT_EQ(RenderNumber(1.25e20), "1,25E20");
-  EXPECT_EQ(RenderNumber(0.00001), "1E-5");
-  EXPECT_EQ(RenderNumber(-0.00015), "-0,00015");
-  SetDecimalMark('.');
+TEST(RenderNumberWithCommaTest, UsesTheGivenDecimalMark) {
+  EXPECT_EQ(RenderNumber(33.8, ','), "33,8");
+  EXPECT_EQ(RenderNumber(999999.99, ','), "999999,99");
+  EXPECT_EQ(RenderNumber(1.25e20, ','), "1,25E20");
+  EXPECT_EQ(RenderNumber(0.00001, ','), "1E-5");
+  EXPECT_EQ(RenderNumber(-0.00015, ','), "-0,00015");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cfenv>
 #include <string>
 
-#include "core/decimal_mark.h"
 #include "core/errors.h"
 #include "tests/core/expect_error.h"
 
@@ -24,19 +23,15 @@ struct ConversionCase {
   const char* final_text;
 };
 
-class ConversionTest : public ::testing::TestWithParam<ConversionCase> {
- protected:
-  void TearDown() override { SetDecimalMark('.'); }
-};
+class ConversionTest : public ::testing::TestWithParam<ConversionCase> {};
 
 // The whole key-release path: gate, conversion, cut of the full text.
 TEST_P(ConversionTest, GivesFullAndFinalText) {
-  SetDecimalMark('.');
   const auto& c = GetParam();
-  ASSERT_TRUE(InConversionRange(c.typed));
-  const std::string full = ConvertUnits(c.direction, c.typed);
+  ASSERT_TRUE(InConversionRange(c.typed, '.'));
+  const std::string full = ConvertUnits(c.direction, c.typed, '.');
   EXPECT_EQ(full, c.full_text);
-  EXPECT_EQ(CutToFiveDecimals(full), c.final_text);
+  EXPECT_EQ(CutToFiveDecimals(full, '.'), c.final_text);
 }
 
 std::string WithComma(std::string text) {
@@ -45,11 +40,10 @@ std::string WithComma(std::string text) {
 }
 
 TEST_P(ConversionTest, GivesTheSameDigitsWithACommaMark) {
-  SetDecimalMark(',');
   const auto& c = GetParam();
-  const std::string full = ConvertUnits(c.direction, WithComma(c.typed));
+  const std::string full = ConvertUnits(c.direction, WithComma(c.typed), ',');
   EXPECT_EQ(full, WithComma(c.full_text));
-  EXPECT_EQ(CutToFiveDecimals(full), WithComma(c.final_text));
+  EXPECT_EQ(CutToFiveDecimals(full, ','), WithComma(c.final_text));
 }
 
 const ConversionCase kConversionCases[] = {
@@ -93,41 +87,37 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, ConversionTest, ::testing::ValuesIn(kCo
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConversionDriftTest, BackAndForthDrifts) {
-  SetDecimalMark('.');
   // "1" in °C, its final text converted back, and that converted again.
-  const std::string far = CutToFiveDecimals(ConvertUnits(CelToFar, "1"));
-  const std::string cel = CutToFiveDecimals(ConvertUnits(FarToCel, far));
+  const std::string far = CutToFiveDecimals(ConvertUnits(CelToFar, "1", '.'), '.');
+  const std::string cel = CutToFiveDecimals(ConvertUnits(FarToCel, far, '.'), '.');
   EXPECT_EQ(cel, "0.99999");
-  EXPECT_EQ(CutToFiveDecimals(ConvertUnits(CelToFar, cel)), "33.79998");
+  EXPECT_EQ(CutToFiveDecimals(ConvertUnits(CelToFar, cel, '.'), '.'), "33.79998");
 }
 
 TEST(RangeGateTest, AcceptsStrictlyInsideTheLimit) {
-  SetDecimalMark('.');
   for (const char* text : {"999999.9", "-999999.9", "0", " 5", ".", "1E5", "999999.98"}) {
-    EXPECT_TRUE(InConversionRange(text)) << text;
+    EXPECT_TRUE(InConversionRange(text, '.')) << text;
   }
   for (const char* text : {"999999.99", "-999999.99", "1000000", "-1E6", "1E300"}) {
-    EXPECT_FALSE(InConversionRange(text)) << text;
+    EXPECT_FALSE(InConversionRange(text, '.')) << text;
   }
 }
 
 TEST(RangeGateTest, RefusesTextsWithoutANumberInSilence) {
   for (const char* text : {"", " ", "   ", "-", "+", " - ", "  +"}) {
-    EXPECT_FALSE(InConversionRange(text)) << '"' << text << '"';
+    EXPECT_FALSE(InConversionRange(text, '.')) << '"' << text << '"';
   }
 }
 
 TEST(RangeGateTest, LetsReadingErrorsThrough) {
-  SetDecimalMark('.');
   for (const char* text : {"abc", "1a", "1.2.3", "+-5", "--", "- -"}) {
-    EXPECT_EQ(ErrorOf([&] { InConversionRange(text); }),
+    EXPECT_EQ(ErrorOf([&] { InConversionRange(text, '.'); }),
               Describe<EConvertError>(std::string("'") + text + "' is not a valid floating point value"));
   }
-  EXPECT_EQ(ErrorOf([] { InConversionRange("1E400"); }), Describe<EOverflow>("Floating point overflow"));
+  EXPECT_EQ(ErrorOf([] { InConversionRange("1E400", '.'); }), Describe<EOverflow>("Floating point overflow"));
 }
 
 TEST(CutToFiveDecimalsTest, CutsTowardMinusInfinity) {
-  SetDecimalMark('.');
   const std::pair<const char*, const char*> cases[] = {{"6.894757", "6.89475"},
                                                        {"-17.7777777777778", "-17.77778"},
                                                        {"0.00000999", "0"},
@@ -136,25 +126,21 @@ TEST(CutToFiveDecimalsTest, CutsTowardMinusInfinity) {
                                                        {"0", "0"},
                                                        {"-0", "0"},
                                                        {"123456789.123456", "123456789.12345"}};
-  for (const auto& [full, cut] : cases) EXPECT_EQ(CutToFiveDecimals(full), cut) << full;
+  for (const auto& [full, cut] : cases) EXPECT_EQ(CutToFiveDecimals(full, '.'), cut) << full;
 }
 
 TEST(CutToFiveDecimalsTest, AnUnreadableTextIsAVariantError) {
-  SetDecimalMark('.');
   for (const char* text : {"", "abc", "33,8", "1.79769313486232E308"}) {
-    EXPECT_EQ(ErrorOf([&] { CutToFiveDecimals(text); }),
+    EXPECT_EQ(ErrorOf([&] { CutToFiveDecimals(text, '.'); }),
               Describe<EVariantError>("Invalid variant type conversion"))
         << text;
   }
-  SetDecimalMark(',');
-  EXPECT_EQ(ErrorOf([] { CutToFiveDecimals("33.8"); }),
+  EXPECT_EQ(ErrorOf([] { CutToFiveDecimals("33.8", ','); }),
             Describe<EVariantError>("Invalid variant type conversion"));
-  SetDecimalMark('.');
 }
 
 TEST(CutToFiveDecimalsTest, ScaledValueBeyondTheDoubleRangeOverflows) {
-  SetDecimalMark('.');
-  EXPECT_EQ(ErrorOf([] { CutToFiveDecimals("1E305"); }), Describe<EOverflow>("Floating point overflow"));
+  EXPECT_EQ(ErrorOf([] { CutToFiveDecimals("1E305", '.'); }), Describe<EOverflow>("Floating point overflow"));
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0);
 }
 

@@ -25,23 +25,28 @@ inline void ExpectCleanStatus(std::string_view text) {
 
 // Every text rendered for a finite double reads back, but the one of the
 // largest doubles, whose value lies above the double range.
-inline void ExpectReadsBack(const std::string& rendered) {
-  const std::string largest = std::string("1") + DecimalMark() + "79769313486232E308";
+inline void ExpectReadsBack(const std::string& rendered, char mark) {
+  const std::string largest = std::string("1") + mark + "79769313486232E308";
   if (rendered == largest || rendered == "-" + largest) return;
   try {
-    ReadNumber(rendered);
+    ReadNumber(rendered, mark);
   } catch (const Exception&) {
     Fail("a rendered text does not read back", rendered);
   }
 }
 
+// An input's decimal mark and the bytes after the one that chose it.
+struct Input {
+  char mark;
+  std::string_view rest;
+};
+
 // Starts an input: status flags cleared, so that each input's checks see
 // only what it caused, and the decimal mark taken from its first byte.
-inline std::string_view StartInput(std::string_view data) {
+inline Input StartInput(std::string_view data) {
   std::feclearexcept(FE_ALL_EXCEPT);
-  if (data.empty()) return data;
-  SetDecimalMark((data[0] & 1) != 0 ? ',' : '.');
-  return data.substr(1);
+  if (data.empty()) return {'.', data};
+  return {(data[0] & 1) != 0 ? ',' : '.', data.substr(1)};
 }
 
 }  // namespace quarnel::fuzz

@@ -8,7 +8,7 @@
 using namespace quarnel;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view rest = fuzz::StartInput({reinterpret_cast<const char*>(data), size});
+  auto [mark, rest] = fuzz::StartInput({reinterpret_cast<const char*>(data), size});
   std::array<std::string_view, 5> fields;
   for (auto& field : fields) {
     const std::size_t bar = rest.find('|');
@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   try {
-    const std::string stress = InterpolateDesignStress(fields[0], fields[1], fields[2], fields[3], fields[4]);
-    fuzz::ExpectReadsBack(stress);
+    const std::string stress =
+        InterpolateDesignStress(fields[0], fields[1], fields[2], fields[3], fields[4], mark);
+    fuzz::ExpectReadsBack(stress, mark);
   } catch (const EConvertError&) {
   } catch (const EMathError& error) {
     if (dynamic_cast<const EUnderflow*>(&error) != nullptr) fuzz::Fail("underflow raised", fields[0]);

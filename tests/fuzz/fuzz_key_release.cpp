@@ -8,14 +8,15 @@
 using namespace quarnel;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view text = fuzz::StartInput({reinterpret_cast<const char*>(data), size});
+  const auto [mark, input] = fuzz::StartInput({reinterpret_cast<const char*>(data), size});
+  std::string_view text = input;
   if (text.empty()) return 0;
   const auto direction = static_cast<UnitDirection>(static_cast<unsigned char>(text[0]) % 6);
   text.remove_prefix(1);
 
   bool accepted = false;
   try {
-    accepted = InConversionRange(text);
+    accepted = InConversionRange(text, mark);
   } catch (const EConvertError&) {
   } catch (const EOverflow&) {
   }
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The cut on its own takes any text, the gate's refusals included: it
   // reads it or raises its own error.
   try {
-    fuzz::ExpectReadsBack(CutToFiveDecimals(text));
+    fuzz::ExpectReadsBack(CutToFiveDecimals(text, mark), mark);
   } catch (const EVariantError&) {
   } catch (const EOverflow&) {
   }
@@ -32,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!accepted) return 0;
 
   try {
-    const std::string full = ConvertUnits(direction, text);
-    const std::string final_text = CutToFiveDecimals(full);
-    fuzz::ExpectReadsBack(final_text);
+    const std::string full = ConvertUnits(direction, text, mark);
+    const std::string final_text = CutToFiveDecimals(full, mark);
+    fuzz::ExpectReadsBack(final_text, mark);
   } catch (...) {
     fuzz::Fail("an accepted conversion failed", text);
   }

@@ -45,17 +45,17 @@ std::vector<Line> Lines(std::string_view text) {
 
 constexpr std::size_t kLongestLines = 64;
 
-// One output and one table for each longest line and header option, made
-// once: a run then costs only the reading and the computations. Each table
+// One output and one table for each decimal mark, longest line and header
+// option, made once: a run then costs only the reading and the computations. Each table
 // writes a line first, so that a byte-order mark at the head of an input is
 // always read past and never written (the table tests cover the first).
-std::string Convert(std::string_view input, std::size_t piece, std::size_t longest_line, Header header,
-                    bool& all_ok) {
+std::string Convert(std::string_view input, char mark, std::size_t piece, std::size_t longest_line,
+                    Header header, bool& all_ok) {
   static testing::CapturedOutput output;
-  static std::array<std::array<std::unique_ptr<Table>, kLongestLines + 1>, 2> tables;
-  std::unique_ptr<Table>& table = tables[header == Header::kFirstLine][longest_line];
+  static std::array<std::array<std::array<std::unique_ptr<Table>, kLongestLines + 1>, 2>, 2> tables;
+  std::unique_ptr<Table>& table = tables[mark == ','][header == Header::kFirstLine][longest_line];
   if (!table) {
-    table = std::make_unique<Table>(output.output(), header, longest_line);
+    table = std::make_unique<Table>(output.output(), mark, header, longest_line);
     testing::TextInput first_line("#\n");
     table->Convert(first_line);
     output.Take();
@@ -68,7 +68,7 @@ std::string Convert(std::string_view input, std::size_t piece, std::size_t longe
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view input = fuzz::StartInput({reinterpret_cast<const char*>(data), size});
+  auto [mark, input] = fuzz::StartInput({reinterpret_cast<const char*>(data), size});
   if (input.size() < 2) return 0;
   // Short longest lines reach the long-line path on short inputs.
   const auto settings = static_cast<unsigned char>(input[0]);
@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   input.remove_prefix(2);
 
   bool all_ok = false;
-  const std::string output = Convert(input, piece, longest_line, header, all_ok);
+  const std::string output = Convert(input, mark, piece, longest_line, header, all_ok);
   bool whole_all_ok = false;
-  if (Convert(input, input.size() + 1, longest_line, header, whole_all_ok) != output ||
+  if (Convert(input, mark, input.size() + 1, longest_line, header, whole_all_ok) != output ||
       whole_all_ok != all_ok)
     fuzz::Fail("the output depends on where the reads end", input);
 

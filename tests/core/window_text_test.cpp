@@ -1,4 +1,4 @@
-#include "convert/window_text.h"
+#include "core/window_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "core/decimal_mark.h"
 
-namespace quarnel::convert {
+namespace quarnel {
 namespace {
 
 struct Row {
@@ -23,14 +23,11 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
   return out;
 }
 
-class WindowTextTest : public ::testing::TestWithParam<Row> {
- protected:
-  void SetUp() override { SetDecimalMark('.'); }
-};
+class WindowTextTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(WindowTextTest, ShowsWhatTheWindowShows) {
   const Row& row = GetParam();
-  WindowText window_text;
+  WindowText window_text('.');
   const std::optional<Computation> computation = FindComputation(row.name);
   ASSERT_TRUE(computation.has_value());
   EXPECT_EQ(window_text.Compute(*computation, row.texts), row.outcome);
@@ -67,7 +64,6 @@ INSTANTIATE_TEST_SUITE_P(
 // A unit field keeps eight characters of a longer text, and the window
 // shows what it shows for those; the interpolation's fields keep any length.
 TEST(WindowTextCutTest, ALongerTextIsReadAsTheFieldKeepsIt) {
-  SetDecimalMark('.');
   struct Cut {
     const char* name;
     std::string_view text;
@@ -88,7 +84,7 @@ TEST(WindowTextCutTest, ALongerTextIsReadAsTheFieldKeepsIt) {
            Cut{"nmm", "        -", "        ", Outcome::kRefused, ""},
        }) {
     SCOPED_TRACE(std::string(row.name) + " '" + std::string(row.text) + "'");
-    WindowText window_text;
+    WindowText window_text('.');
     const std::string_view texts[] = {row.text};
     EXPECT_EQ(window_text.Compute(*FindComputation(row.name), texts), row.outcome);
     EXPECT_EQ(window_text.Text(), row.result);
@@ -97,7 +93,7 @@ TEST(WindowTextCutTest, ALongerTextIsReadAsTheFieldKeepsIt) {
     EXPECT_EQ(StatusWord(row.outcome, window_text.Cut()), "cut");
   }
 
-  WindowText window_text;
+  WindowText window_text('.');
   const std::string_view fits[] = {"12345678"};
   EXPECT_EQ(window_text.Compute(*FindComputation("bar"), fits), Outcome::kRefused);
   EXPECT_FALSE(window_text.Cut());
@@ -106,6 +102,33 @@ TEST(WindowTextCutTest, ALongerTextIsReadAsTheFieldKeepsIt) {
   EXPECT_EQ(window_text.Compute(*FindComputation("interpolate"), interpolation), Outcome::kOk);
   EXPECT_EQ(window_text.Text(), "114.212497711182");
   EXPECT_FALSE(window_text.Cut());
+}
+
+// The mark each computation is given, whatever the window's own is.
+TEST(WindowTextMarkTest, ReadsAndWritesWithItsOwnMark) {
+  SetDecimalMark('.');
+  WindowText comma(',');
+  const std::string_view one_and_a_half[] = {"1,5"};
+  EXPECT_EQ(comma.Compute(*FindComputation("cel"), one_and_a_half), Outcome::kOk);
+  EXPECT_EQ(comma.Text(), "34,7");
+  const std::string_view interpolation[] = {"20", "100", "100", "137,9", "50"};
+  EXPECT_EQ(comma.Compute(*FindComputation("interpolate"), interpolation), Outcome::kOk);
+  EXPECT_EQ(comma.Text(), "114,212497711182");
+
+  SetDecimalMark(',');
+  WindowText point('.');
+  EXPECT_EQ(point.Compute(*FindComputation("cel"), one_and_a_half), Outcome::kError);
+  EXPECT_EQ(point.Text(), "'1,5' is not a valid floating point value.");
+  SetDecimalMark('.');
+}
+
+TEST(RefusalReasonTest, SaysWhetherTheTextHoldsANumber) {
+  EXPECT_EQ(RefusalReason("bar", "", '.'), "bar: '' holds no number; nothing is converted");
+  EXPECT_EQ(RefusalReason("CelBox", " - ", '.'), "CelBox: ' - ' holds no number; nothing is converted");
+  EXPECT_EQ(RefusalReason("bar", "1E6", '.'),
+            "bar: '1E6' is not strictly between -999999.99 and 999999.99; nothing is converted");
+  EXPECT_EQ(RefusalReason("psi", "-1000000", ','),
+            "psi: '-1000000' is not strictly between -999999,99 and 999999,99; nothing is converted");
 }
 
 TEST(StatusWordTest, NamesTheOutcomeUnlessTheTextWasCut) {
@@ -117,8 +140,7 @@ TEST(StatusWordTest, NamesTheOutcomeUnlessTheTextWasCut) {
 }
 
 TEST(WindowTextSequenceTest, EachComputationStartsFromAFreshWindow) {
-  SetDecimalMark('.');
-  WindowText window_text;
+  WindowText window_text('.');
   const Computation cel = *FindComputation("cel");
   const std::string_view one[] = {"1"};
   const std::string_view empty[] = {""};
@@ -137,4 +159,4 @@ TEST(FindComputationTest, NamesAUnitFieldOrTheInterpolation) {
 }
 
 }  // namespace
-}  // namespace quarnel::convert
+}  // namespace quarnel

@@ -1,4 +1,4 @@
-#include "convert/window_text.h"
+#include "core/window_text.h"
 
 #include <strings.h>
 
@@ -7,9 +7,10 @@
 #include "core/error_text.h"
 #include "core/errors.h"
 #include "core/interpolation.h"
+#include "core/number_text.h"
 #include "core/typing_limit.h"
 
-namespace quarnel::convert {
+namespace quarnel {
 
 namespace {
 
@@ -37,7 +38,7 @@ Outcome WindowText::Compute(const Computation& computation, std::span<const std:
     }
     // The window's order of the fields is not the order of reading.
     text_ = InterpolateDesignStress(/*low_stress=*/texts[1], /*high_stress=*/texts[3], /*low_temp=*/texts[0],
-                                    /*high_temp=*/texts[2], /*design_temp=*/texts[4]);
+                                    /*high_temp=*/texts[2], /*design_temp=*/texts[4], mark_);
     return Outcome::kOk;
   } catch (const Exception& error) {
     text_ = ErrorBoxText(error.Message());
@@ -49,7 +50,7 @@ Outcome WindowText::ConvertUnitField(const UnitField& field, std::string_view te
   // A freshly opened window's paired field is empty, and stays so when the
   // range gate refuses the text.
   paired_.Clear();
-  if (!ConvertOnKeyRelease(field.direction, text, paired_)) {
+  if (!ConvertOnKeyRelease(field.direction, text, paired_, mark_)) {
     text_.clear();
     return Outcome::kRefused;
   }
@@ -70,4 +71,17 @@ std::string_view StatusWord(Outcome outcome, bool cut) {
   return "refused";
 }
 
-}  // namespace quarnel::convert
+std::string RefusalReason(std::string_view name, std::string_view text, char mark) {
+  bool holds_number = true;
+  try {
+    ReadNumber(text, mark);
+  } catch (const Exception&) {
+    holds_number = false;
+  }
+  const std::string subject = std::string(name) + ": '" + std::string(text) + "'";
+  if (!holds_number) return subject + " holds no number; nothing is converted";
+  return subject + " is not strictly between " + RenderNumber(-kConversionLimit, mark) + " and " +
+         RenderNumber(kConversionLimit, mark) + "; nothing is converted";
+}
+
+}  // namespace quarnel

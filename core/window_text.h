@@ -2,7 +2,8 @@
 // field's text after a key release in a unit field, or the design stress
 // after "Calculate". Both come from the core's own steps, ConvertOnKeyRelease
 // and InterpolateDesignStress, the ones the window calls, so the texts are
-// the window's, digit for digit.
+// the window's, digit for digit. quarnel-convert and the library (libquarnel)
+// both give their texts from here.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +14,7 @@
 
 #include "core/key_release.h"
 
-namespace quarnel::convert {
+namespace quarnel {
 
 // The name of the interpolation box's computation, beside the unit fields',
 // and the number of texts it takes, the most any computation takes.
@@ -50,9 +51,14 @@ class StringField final : public PairedField {
 // Runs computations one after the other, reusing its strings, so that a
 // result no longer than an earlier one allocates nothing here. It reads and
 // writes nothing but its arguments and results: a command line, a table or
-// a library call each say what it gives in their own way.
+// a library call each say what it gives in their own way. Each object is
+// used by one thread at a time; objects of their own share nothing.
 class WindowText {
  public:
+  // Reads and writes numbers with the decimal mark `decimal_mark`, which
+  // must be UsableAsDecimalMark.
+  explicit WindowText(char decimal_mark) : mark_(decimal_mark) {}
+
   // Runs `computation` on `texts`, as many as it takes, as pasted into a
   // freshly opened window: for a unit field, one key release on the text
   // the field keeps (KeptByTypingLimit; Cut() tells when that is not the
@@ -78,6 +84,7 @@ class WindowText {
  private:
   Outcome ConvertUnitField(const UnitField& field, std::string_view text);
 
+  char mark_;
   StringField paired_;
   std::string text_;
   bool cut_ = false;
@@ -89,4 +96,13 @@ class WindowText {
 // of the text kept, or else "ok", "error" or "refused" for the outcome.
 std::string_view StatusWord(Outcome outcome, bool cut);
 
-}  // namespace quarnel::convert
+// Why the range gate refused `text` in the unit field `name` (as a caller
+// named it), for a person to read: the text holds no number at all (an
+// empty text, a lone sign), or its value lies outside the range. With the
+// mark ".":
+//   bar {""}    -> "bar: '' holds no number; nothing is converted"
+//   bar {"1E6"} -> "bar: '1E6' is not strictly between -999999.99 and
+//                   999999.99; nothing is converted"
+std::string RefusalReason(std::string_view name, std::string_view text, char mark);
+
+}  // namespace quarnel
