@@ -1,6 +1,7 @@
 #include "app/error_box.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
@@ -16,6 +17,7 @@
 #include <algorithm>
 
 #include "core/error_text.h"
+#include "windows/fixed_size.h"
 #include "windows/minimising.h"
 #include "windows/screen_fit.h"
 
@@ -145,11 +147,53 @@ class WindowsStayUp : public QObject {
       if (window == &box || !window->isVisible()) continue;
       WhenMinimised(*window, *this, [window = QPointer<QWidget>(window), &box] {
         if (window != nullptr) ShowAgain(*window);
-        ShowAgain(box);
+        ShowBoxAgain(box);
       });
     }
-    WhenMinimised(box, *this, [&box] { ShowAgain(box); });
+    WhenMinimised(box, *this, [&box] { ShowBoxAgain(box); });
   }
+
+ private:
+  // Shown again, the box takes the keys again, so that Enter and Escape act
+  // at once: some window managers (metacity) activate no window when one
+  // comes back.
+  static void ShowBoxAgain(TErrorBox& box) {
+    ShowAgain(box);
+    box.raise();
+    box.activateWindow();
+  }
+};
+
+// Tells a screen reader which component has the focus once its window is
+// active again: the focus never left the component while the box was open,
+// so Qt tells nothing, and a screen reader would leave the user on the box
+// that is gone. A child of the window, gone once it has spoken.
+class FocusAnnouncement : public QObject {
+ public:
+  FocusAnnouncement(QWidget& window, QWidget& focus) : QObject(&window), focus_(&focus) {
+    if (window.isActiveWindow()) {
+      Announce();
+    } else {
+      window.installEventFilter(this);
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate) Announce();
+    return false;
+  }
+
+ private:
+  void Announce() {
+    if (focus_ != nullptr && focus_->hasFocus()) {
+      QAccessibleEvent focused(focus_, QAccessible::Focus);
+      QAccessible::updateAccessibility(&focused);
+    }
+    deleteLater();
+  }
+
+  QPointer<QWidget> focus_;
 };
 
 // The window that was active before the box opened becomes active again,
@@ -160,7 +204,9 @@ void ActivateAgain(QWidget* window, QWidget* focus) {
   if (IsMinimised(*window)) ShowAgain(*window);
   window->raise();
   window->activateWindow();
-  if (focus != nullptr && focus->window() == window) focus->setFocus(Qt::ActiveWindowFocusReason);
+  if (focus == nullptr || focus->window() != window) return;
+  focus->setFocus(Qt::ActiveWindowFocusReason);
+  new FocusAnnouncement(*window, *focus);
 }
 
 }  // namespace
@@ -189,6 +235,10 @@ TErrorBox::TErrorBox(QWidget* owner, const QString& caption, const QString& text
   setTextInteractionFlags(Qt::TextSelectableByMouse);
   setWindowModality(Qt::ApplicationModal);
   setLayoutDirection(Qt::LeftToRight);
+  // A dialog frame with a close box only, and no maximising where the
+  // window system offers it all the same.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  KeepFixedSize(*this);
   if (QAbstractButton* ok = button(QMessageBox::Ok); ok != nullptr && !ok->icon().isNull()) {
     ok->setIcon(SharedIcons().ok);
   }

@@ -5,8 +5,12 @@
 #include <QLineEdit>
 #include <QString>
 #include <QValidator>
+#include <utility>
 
 class QContextMenuEvent;
+class QDropEvent;
+class QInputMethodEvent;
+class QMouseEvent;
 class QHelpEvent;
 class QKeyEvent;
 
@@ -19,6 +23,11 @@ namespace quarnel {
 // surrogate pair, a letter with its combining marks) goes in whole or not at
 // all. Deleting is never refused, even from a text the program wrote longer
 // than the cap.
+//
+// QLineEdit forgets its Undo history when a validator changes the text it
+// validates, so an insertion too long is refused whole and its part that
+// fits kept aside (TakeCutInsertion), for the field to insert as an
+// insertion of its own.
 class TypingLimit : public QValidator {
  public:
   TypingLimit(int limit, QObject* parent);
@@ -29,9 +38,14 @@ class TypingLimit : public QValidator {
   // The field's text as it stood before the change being validated.
   void Remember(const QString& text) { before_ = text; }
 
+  // The part that fits of the last insertion refused for its length; empty
+  // when there is none. Taking it clears it.
+  QString TakeCutInsertion() { return std::exchange(cut_insertion_, QString()); }
+
  private:
   int limit_;
   QString before_;
+  mutable QString cut_insertion_;
 };
 
 // Besides what QLineEdit does, a TEdit
@@ -43,8 +57,9 @@ class TypingLimit : public QValidator {
 //    the text is wider than the field shows;
 //  - keeps its text readable while disabled: at kReadableContrast at least
 //    against its disabled background, greyed no more than that allows;
-//  - while disabled, offers "Copy" of its whole text in a context menu, since
-//    it takes no focus and no selection then;
+//  - while disabled or read-only, offers "Copy" in a context menu: of the
+//    selection, or of the whole text when nothing is selected (a disabled
+//    field takes no focus and no selection);
 //  - read-only, tells a screen reader so rather than that it is editable.
 class TEdit : public QLineEdit {
   Q_OBJECT
@@ -69,6 +84,13 @@ class TEdit : public QLineEdit {
   // Whether the whole text fits in the space the field shows it in.
   bool ShowsWholeText() const;
 
+  // Where the caret stands in the field, as the field draws it.
+  QRect CaretRect() const { return cursorRect(); }
+
+  // Inserts `text` as a paste does, in place of the selection: cut to the
+  // typing limit, and undone by Undo.
+  void InsertWithinLimit(const QString& text);
+
  signals:
   // A key was released while the field held the focus, whatever the key
   // (Tab, Shift, Ctrl, Alt, arrows included); once per physical release, so
@@ -83,11 +105,19 @@ class TEdit : public QLineEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   // Runs a change to the text with the typing limit lifted.
   template <class Change>
   void WithoutTypingLimit(Change change);
+  // Runs a change that may insert text; the part that fits of an insertion
+  // refused for its length then goes in after it.
+  template <class Change>
+  void WithCutInsertions(Change change);
+  void PasteWithinLimit();
   void UndoEdit();
   void RedoEdit();
   void TextChanged();

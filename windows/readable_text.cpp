@@ -33,7 +33,34 @@ void MakeTextReadable(QWidget& surface) {
   surface.setPalette(colours);
 }
 
+void ShowInTooltipColours(QWidget& field) {
+  const QPalette scheme = QApplication::palette(&field);
+  QPalette colours = field.palette();
+  bool changed = false;
+  const auto set = [&](QPalette::ColorGroup group, QPalette::ColorRole role, const QColor& colour) {
+    changed = changed || !colours.isBrushSet(group, role) || colours.color(group, role) != colour;
+    colours.setColor(group, role, colour);
+  };
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    set(group, QPalette::Base, scheme.color(group, QPalette::ToolTipBase));
+  }
+  const QColor active = TextColourOn(scheme.color(QPalette::Active, QPalette::ToolTipBase),
+                                     scheme.color(QPalette::Active, QPalette::ToolTipText));
+  set(QPalette::Active, QPalette::Text, active);
+  set(QPalette::Inactive, QPalette::Text,
+      TextColourOn(scheme.color(QPalette::Inactive, QPalette::ToolTipBase),
+                   scheme.color(QPalette::Inactive, QPalette::ToolTipText)));
+  set(QPalette::Disabled, QPalette::Text,
+      ReadableTextColour(scheme.color(QPalette::Disabled, QPalette::ToolTipBase),
+                         scheme.color(QPalette::Disabled, QPalette::Text), active));
+  if (changed) field.setPalette(colours);
+}
+
 }  // namespace
+
+void UseTooltipColours(QWidget& field) {
+  FollowColourScheme(field, [&field] { ShowInTooltipColours(field); });
+}
 
 void KeepTextReadable(QWidget& surface) {
   FollowColourScheme(surface, [&surface] { MakeTextReadable(surface); });

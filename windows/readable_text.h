@@ -15,4 +15,11 @@ namespace quarnel {
 // later change of the scheme.
 void KeepTextReadable(QWidget& surface);
 
+// Shows the edit field `field` in the scheme's tooltip colours, a pair of
+// one role: its background the tooltip background, its text the tooltip
+// text where that reads on it at kReadableContrast at least, black or white
+// where it does not; disabled text as close to the scheme's disabled text as
+// reads. Follows every later change of the scheme.
+void UseTooltipColours(QWidget& field);
+
 }  // namespace quarnel

@@ -34,16 +34,17 @@ class AboutWindowTest : public WindowsTest {
     QVERIFY(windows().main().isEnabled());  // not modal
   }
 
-  void AboutWhileShownChangesNothing() {
+  // Shown behind the main window, it comes to the front, active, where it is.
+  void AboutWhileShownBringsItToTheFront() {
     TriggerAbout();
     TAboutForm& about = windows().about();
     QVERIFY(QTest::qWaitForWindowActive(&about));
+    about.move(300, 310);
     windows().main().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&windows().main()));
     TriggerAbout();
-    QTest::qWait(20);
-    QCOMPARE(QApplication::activeWindow(), &windows().main());
-    QVERIFY(about.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    QCOMPARE(about.pos(), QPoint(300, 310));
   }
 
   // Some window managers offer to minimise it; "About" brings it back.
@@ -71,18 +72,16 @@ class AboutWindowTest : public WindowsTest {
     QCOMPARE(about.pos(), QPoint(300, 310));
   }
 
-  void EscapeAndEnterDoNothing_data() {
-    QTest::addColumn<Qt::Key>("key");
-    QTest::newRow("Escape") << Qt::Key_Escape;
-    QTest::newRow("Enter") << Qt::Key_Return;
-  }
-  void EscapeAndEnterDoNothing() {
-    QFETCH(Qt::Key, key);
+  // Escape closes it as its close box does, so that a keyboard user can;
+  // Enter does nothing.
+  void EscapeClosesItEnterDoesNothing() {
     TriggerAbout();
     TAboutForm& about = windows().about();
     QVERIFY(QTest::qWaitForWindowActive(&about));
-    QTest::keyClick(about.windowHandle(), key);
+    QTest::keyClick(about.windowHandle(), Qt::Key_Return);
     QVERIFY(about.isVisible());
+    QTest::keyClick(about.windowHandle(), Qt::Key_Escape);
+    QVERIFY(!about.isVisible());
   }
 
   // The references name the windows only while they exist.

@@ -75,12 +75,39 @@ class ReadableFieldsTest : public WindowsTest {
     QVERIFY2(strongest >= kReadableContrast, qPrintable(QString::number(strongest)));
   }
 
-  void ResultTextReadsInTheDefaultPalette() {
-    const QPalette& colours = windows().Find("DesignStressBox").palette();
-    QCOMPARE(colours.color(QPalette::Disabled, QPalette::Base),
-             QApplication::palette().color(QPalette::ToolTipBase));
-    QVERIFY(ContrastRatio(colours.color(QPalette::Disabled, QPalette::Text),
-                          colours.color(QPalette::Disabled, QPalette::Base)) >= kReadableContrast);
+  // The result's colours are the scheme's tooltip pair, or black or white on
+  // the tooltip background where the pair does not read.
+  void ResultTextReadsOnTheTooltipBackground_data() {
+    QTest::addColumn<QColor>("tooltip_base");
+    QTest::addColumn<QColor>("tooltip_text");
+    QTest::addColumn<QColor>("expected_text");
+    QTest::newRow("the default pair") << QApplication::palette().color(QPalette::ToolTipBase)
+                                      << QApplication::palette().color(QPalette::ToolTipText)
+                                      << QApplication::palette().color(QPalette::ToolTipText);
+    // qt6ct's sand: light tooltip text on a light tooltip background.
+    QTest::newRow("a pair that does not read")
+        << QColor(255, 255, 220) << QColor(255, 255, 255) << QColor(Qt::black);
+    QTest::newRow("white on dark, light tooltips kept")
+        << QColor(255, 255, 225) << QColor(240, 240, 240) << QColor(Qt::black);
+    QTest::newRow("dark tooltips") << QColor(40, 40, 40) << QColor(40, 40, 80) << QColor(Qt::white);
+  }
+  void ResultTextReadsOnTheTooltipBackground() {
+    QFETCH(QColor, tooltip_base);
+    QFETCH(QColor, tooltip_text);
+    QFETCH(QColor, expected_text);
+    QPalette scheme = QApplication::palette();
+    scheme.setColor(QPalette::ToolTipBase, tooltip_base);
+    scheme.setColor(QPalette::ToolTipText, tooltip_text);
+    QApplication::setPalette(scheme);
+    QCoreApplication::processEvents();
+    TEdit& result = windows().Find("DesignStressBox");
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      QCOMPARE(result.palette().color(group, QPalette::Base), tooltip_base);
+      QCOMPARE(result.palette().color(group, QPalette::Text), expected_text);
+    }
+    result.setEnabled(false);  // as under the error box
+    QVERIFY(ContrastRatio(result.palette().color(QPalette::Disabled, QPalette::Text),
+                          result.palette().color(QPalette::Disabled, QPalette::Base)) >= kReadableContrast);
   }
 
   // The pointer rests on a field; its tooltip shows the whole text when the
@@ -89,8 +116,8 @@ class ReadableFieldsTest : public WindowsTest {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("tip");
-    QTest::newRow("result, disabled") << "DesignStressBox"
-                                      << "114.212497711182" << true;
+    QTest::newRow("result") << "DesignStressBox"
+                            << "114.212497711182" << true;
     QTest::newRow("psi, fourteen characters") << "Psi"
                                               << "14503798.54962" << true;
     QTest::newRow("psi that fits") << "Psi"
@@ -130,8 +157,7 @@ class ReadableFieldsTest : public WindowsTest {
     commands[0]->trigger();
     QCOMPARE(QApplication::clipboard()->text(), "114.212497711182");
     menu->close();
-    // Still the disabled result field: no focus, no Tab stop, read-only to the user.
-    QVERIFY(!result.isEnabled());
+    QVERIFY(result.isReadOnly());
     QCOMPARE(result.text(), "114.212497711182");
   }
 };
