@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -242,6 +243,9 @@ TErrorBox::TErrorBox(QWidget* owner, const QString& caption, const QString& text
   if (QAbstractButton* ok = button(QMessageBox::Ok); ok != nullptr && !ok->icon().isNull()) {
     ok->setIcon(SharedIcons().ok);
   }
+  // The row of buttons hands its focus on to OK, and would tell a screen
+  // reader it has the focus too: one focused object is OK alone.
+  if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setFocusProxy(nullptr);
   if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
     label->setAccessibleName(SpokenText(label->text()));
   }

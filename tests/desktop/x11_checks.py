@@ -185,14 +185,15 @@ def check_mouse_paste_empties_pair(calc):
 
 
 def check_screen_reader_roles(calc):
-    """The panels by their headings, the result field neither editable nor
-    focusable, the About window (open) a dialog with a named picture."""
+    """The panels by their headings, the result field not editable but,
+    holding a result, focusable, the About window (open) a dialog with a
+    named picture."""
     names = {a.name for a in calc.a11y.all() if a.getRole() != pyatspi.ROLE_LABEL}
     for heading in ("Lower Values", "Upper Values", "Design Values"):
         expect(heading in names, f"no panel named {heading!r}")
     states = calc.a11y.field("Design Values, Stress").getState()
-    for state, name in ((pyatspi.STATE_EDITABLE, "editable"), (pyatspi.STATE_FOCUSABLE, "focusable")):
-        expect(not states.contains(state), f"the result field says it is {name}")
+    expect(not states.contains(pyatspi.STATE_EDITABLE), "the result field says it is editable")
+    expect(states.contains(pyatspi.STATE_FOCUSABLE), "the result field holding a result cannot take the focus")
     calc.a11y.find(pyatspi.ROLE_DIALOG, "AboutForm")  # shown by check_about
     pictures = [a.name for a in calc.a11y.all(pyatspi.ROLE_IMAGE)]
     expect(pictures == ["Quarnel"], f"pictures named {pictures}")
@@ -271,10 +272,14 @@ def check_about(calc):
     expect(stacking.index(hex(int(calc.main))) > stacking.index(hex(int(about))),
            "the About window stays above the main window")
 
-    # "About" while it is shown neither raises nor activates it.
+    # "About" while it is shown behind the main window brings it to the front, active.
     calc.key("alt+a")
-    time.sleep(0.3)
-    expect(xdotool("getactivewindow").strip() == calc.main, "About activated the shown About window")
+    wait_for(lambda: xdotool("getactivewindow").strip() == about, "the shown About window activated by About")
+    calc.key("Escape")
+    wait_for(lambda: "IsViewable" not in run("xwininfo", "-id", about), "the About window closed by Escape")
+    calc.activate()
+    calc.key("alt+a")
+    window(ABOUT_TITLE)
 
     # A window manager that minimises it anyway: "About" brings it back.
     xdotool("windowminimize", "--sync", about)
