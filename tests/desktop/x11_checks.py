@@ -275,11 +275,14 @@ def check_about(calc):
     # "About" while it is shown behind the main window brings it to the front, active.
     calc.key("alt+a")
     wait_for(lambda: xdotool("getactivewindow").strip() == about, "the shown About window activated by About")
+    # Closed, the window gives up its X window (Qt destroys a closed window's
+    # platform window), and comes back in a new one.
     calc.key("Escape")
-    wait_for(lambda: "IsViewable" not in run("xwininfo", "-id", about), "the About window closed by Escape")
+    wait_for(lambda: not visible_windows(ABOUT_TITLE), "the About window closed by Escape")
     calc.activate()
     calc.key("alt+a")
-    window(ABOUT_TITLE)
+    about = window(ABOUT_TITLE)
+    wait_for(lambda: xdotool("getactivewindow").strip() == about, "the About window opened again, active")
 
     # A window manager that minimises it anyway: "About" brings it back.
     xdotool("windowminimize", "--sync", about)
