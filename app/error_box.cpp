@@ -1,7 +1,6 @@
 #include "app/error_box.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -165,38 +164,6 @@ class WindowsStayUp : public QObject {
   }
 };
 
-// Tells a screen reader which component has the focus once its window is
-// active again: the focus never left the component while the box was open,
-// so Qt tells nothing, and a screen reader would leave the user on the box
-// that is gone. A child of the window, gone once it has spoken.
-class FocusAnnouncement : public QObject {
- public:
-  FocusAnnouncement(QWidget& window, QWidget& focus) : QObject(&window), focus_(&focus) {
-    if (window.isActiveWindow()) {
-      Announce();
-    } else {
-      window.installEventFilter(this);
-    }
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::WindowActivate) Announce();
-    return false;
-  }
-
- private:
-  void Announce() {
-    if (focus_ != nullptr && focus_->hasFocus()) {
-      QAccessibleEvent focused(focus_, QAccessible::Focus);
-      QAccessible::updateAccessibility(&focused);
-    }
-    deleteLater();
-  }
-
-  QPointer<QWidget> focus_;
-};
-
 // The window that was active before the box opened becomes active again,
 // with its focus where it was, whatever the user activated or minimised
 // while the box was open.
@@ -205,9 +172,7 @@ void ActivateAgain(QWidget* window, QWidget* focus) {
   if (IsMinimised(*window)) ShowAgain(*window);
   window->raise();
   window->activateWindow();
-  if (focus == nullptr || focus->window() != window) return;
-  focus->setFocus(Qt::ActiveWindowFocusReason);
-  new FocusAnnouncement(*window, *focus);
+  if (focus != nullptr && focus->window() == window) focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace

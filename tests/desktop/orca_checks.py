@@ -147,9 +147,10 @@ def check_error_box_spoken(s):
     s.orca.skip_said()
     s.key("Return")
     wait_for(lambda: box not in visible_windows("^Quarnel2_0$"), "the error box closed")
-    time.sleep(1)
-    # Not yet checked: Orca 43 says the window's name here, not the field's.
-    print(f"     after the box, Orca said {s.orca.spoken()[s.orca.mark:]}")
+    # Back in the main window, the user hears where the focus is: the field
+    # and what it holds.
+    s.orca.wait_spoken("Pressure, Bar text")
+    s.orca.wait_spoken("12.5a")
     s.answers()
 
 
