@@ -19,6 +19,7 @@
 #include "core/error_text.h"
 #include "windows/fixed_size.h"
 #include "windows/minimising.h"
+#include "windows/readable_text.h"
 #include "windows/screen_fit.h"
 
 namespace quarnel {
@@ -214,6 +215,8 @@ TErrorBox::TErrorBox(QWidget* owner, const QString& caption, const QString& text
   if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
     label->setAccessibleName(SpokenText(label->text()));
   }
+  // The message is selected with the mouse to be copied.
+  KeepSelectedTextReadable(*this);
 }
 
 void TErrorBox::showEvent(QShowEvent* event) {

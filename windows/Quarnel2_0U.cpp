@@ -88,7 +88,9 @@ void TMain::ApplyFormLook() {
   KeepTextReadable(*ui->Panel1);
   NameComponentsAfterTheirLabels(*this);
   // The result field lies on the tooltip background of the colour scheme.
-  UseTooltipColours(*ui->DesignStressBox);
+  ui->DesignStressBox->UseTooltipColours();
+  // The fields show their whole text in a tooltip.
+  KeepToolTipsReadable(*this);
   // The form gives the client area below the menu bar; the menu bar's height
   // depends on the style and font.
   resize(width(), height() + ui->MainMenu->sizeHint().height());

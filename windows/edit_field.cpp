@@ -1,5 +1,6 @@
 #include "windows/edit_field.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -15,6 +16,7 @@
 #include "windows/field_accessible.h"
 #include "windows/handler_guard.h"
 #include "windows/readable_colours.h"
+#include "windows/readable_text.h"
 #include "windows/scheme_follower.h"
 
 namespace quarnel {
@@ -81,7 +83,8 @@ QValidator::State TypingLimit::validate(QString& text, int& cursor) const {
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
   DescribeFieldsToScreenReaders();
   connect(this, &QLineEdit::textChanged, this, &TEdit::TextChanged);
-  FollowColourScheme(*this, [this] { KeepDisabledTextReadable(); });
+  FollowColourScheme(*this, [this] { KeepTextReadable(); });
+  KeepSelectedTextReadable(*this);
 }
 
 int TEdit::typingLimit() const { return typing_limit_ != nullptr ? typing_limit_->Limit() : 0; }
@@ -254,15 +257,38 @@ void TEdit::CopyWholeText() {
   QGuiApplication::clipboard()->setText(hasSelectedText() ? selectedText() : text());
 }
 
-void TEdit::KeepDisabledTextReadable() {
+void TEdit::UseTooltipColours() {
+  tooltip_colours_ = true;
+  KeepTextReadable();
+}
+
+// One rule for every colour of the field, so that no other rule undoes it:
+// the text colours come from the scheme, so that they follow a change of it.
+void TEdit::KeepTextReadable() {
+  const QPalette scheme = QApplication::palette(this);
+  const QPalette::ColorRole text_role = tooltip_colours_ ? QPalette::ToolTipText : QPalette::Text;
   QPalette colours = palette();
-  const QColor dimmed = colours.color(QPalette::Disabled, QPalette::Text);
-  const QColor readable = ReadableTextColour(colours.color(QPalette::Disabled, QPalette::Base), dimmed,
-                                             colours.color(QPalette::Active, QPalette::Text));
-  // Stops the palette change this causes from changing it again.
-  if (readable.rgb() == dimmed.rgb()) return;
-  colours.setColor(QPalette::Disabled, QPalette::Text, readable);
-  setPalette(colours);
+  bool changed = false;
+  const auto set = [&](QPalette::ColorGroup group, QPalette::ColorRole role, const QColor& colour) {
+    if (colours.color(group, role) == colour) return;
+    colours.setColor(group, role, colour);
+    changed = true;
+  };
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    if (tooltip_colours_) set(group, QPalette::Base, scheme.color(group, QPalette::ToolTipBase));
+  }
+  const QColor active = TextColourOn(colours.color(QPalette::Active, QPalette::Base),
+                                     scheme.color(QPalette::Active, text_role));
+  set(QPalette::Active, QPalette::Text, active);
+  set(QPalette::Inactive, QPalette::Text,
+      TextColourOn(colours.color(QPalette::Inactive, QPalette::Base),
+                   scheme.color(QPalette::Inactive, text_role)));
+  // Disabled text still looks disabled: as close to the scheme's disabled
+  // text as reads.
+  set(QPalette::Disabled, QPalette::Text,
+      ReadableTextColour(colours.color(QPalette::Disabled, QPalette::Base),
+                         scheme.color(QPalette::Disabled, QPalette::Text), active));
+  if (changed) setPalette(colours);
 }
 
 }  // namespace quarnel

@@ -1,5 +1,5 @@
 // The single-line edit field of the calculator's forms: every field the user
-// types into is a TEdit, and so is the disabled result field.
+// types into is a TEdit, and so is the read-only result field.
 #pragma once
 
 #include <QLineEdit>
@@ -55,8 +55,10 @@ class TypingLimit : public QValidator {
 //    whichever mark the keyboard layout gives it;
 //  - shows its whole text in a tooltip while the pointer rests on it, when
 //    the text is wider than the field shows;
-//  - keeps its text readable while disabled: at kReadableContrast at least
-//    against its disabled background, greyed no more than that allows;
+//  - keeps its text readable in every colour group: the scheme's text
+//    colour where it reads at kReadableContrast at least against the
+//    field's background, black or white where it does not; disabled text
+//    greyed no more than that allows; selected text likewise;
 //  - while disabled or read-only, offers "Copy" in a context menu: of the
 //    selection, or of the whole text when nothing is selected (a disabled
 //    field takes no focus and no selection);
@@ -91,6 +93,11 @@ class TEdit : public QLineEdit {
   // typing limit, and undone by Undo.
   void InsertWithinLimit(const QString& text);
 
+  // From now on, and after every change of the colour scheme, shows the
+  // field in the scheme's tooltip colours, a pair of one role: the tooltip
+  // background, with the tooltip text where it reads on it.
+  void UseTooltipColours();
+
  signals:
   // A key was released while the field held the focus, whatever the key
   // (Tab, Shift, Ctrl, Alt, arrows included); once per physical release, so
@@ -124,11 +131,12 @@ class TEdit : public QLineEdit {
   void ShowWholeTextTip(QHelpEvent& event);
   void ShowCopyMenu(const QContextMenuEvent& event);
   void CopyWholeText();
-  void KeepDisabledTextReadable();
+  void KeepTextReadable();
 
   TypingLimit* typing_limit_ = nullptr;
   bool writing_ = false;
   bool holds_written_text_ = true;
+  bool tooltip_colours_ = false;
 };
 
 }  // namespace quarnel

@@ -1,6 +1,7 @@
 #include "windows/readable_text.h"
 
 #include <QApplication>
+#include <QToolTip>
 #include <QWidget>
 
 #include "windows/readable_colours.h"
@@ -33,37 +34,40 @@ void MakeTextReadable(QWidget& surface) {
   surface.setPalette(colours);
 }
 
-void ShowInTooltipColours(QWidget& field) {
-  const QPalette scheme = QApplication::palette(&field);
-  QPalette colours = field.palette();
+void MakeSelectedTextReadable(QWidget& widget) {
+  const QPalette scheme = QApplication::palette(&widget);
+  QPalette colours = widget.palette();
   bool changed = false;
-  const auto set = [&](QPalette::ColorGroup group, QPalette::ColorRole role, const QColor& colour) {
-    changed = changed || !colours.isBrushSet(group, role) || colours.color(group, role) != colour;
-    colours.setColor(group, role, colour);
-  };
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    set(group, QPalette::Base, scheme.color(group, QPalette::ToolTipBase));
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    const QColor readable = TextColourOn(colours.color(group, QPalette::Highlight),
+                                         scheme.color(group, QPalette::HighlightedText));
+    if (colours.color(group, QPalette::HighlightedText) == readable) continue;
+    colours.setColor(group, QPalette::HighlightedText, readable);
+    changed = true;
   }
-  const QColor active = TextColourOn(scheme.color(QPalette::Active, QPalette::ToolTipBase),
-                                     scheme.color(QPalette::Active, QPalette::ToolTipText));
-  set(QPalette::Active, QPalette::Text, active);
-  set(QPalette::Inactive, QPalette::Text,
-      TextColourOn(scheme.color(QPalette::Inactive, QPalette::ToolTipBase),
-                   scheme.color(QPalette::Inactive, QPalette::ToolTipText)));
-  set(QPalette::Disabled, QPalette::Text,
-      ReadableTextColour(scheme.color(QPalette::Disabled, QPalette::ToolTipBase),
-                         scheme.color(QPalette::Disabled, QPalette::Text), active));
-  if (changed) field.setPalette(colours);
+  if (changed) widget.setPalette(colours);
+}
+
+void MakeToolTipsReadable() {
+  QPalette colours = QApplication::palette("QTipLabel");
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const QColor readable = TextColourOn(colours.color(group, QPalette::ToolTipBase),
+                                         colours.color(group, QPalette::ToolTipText));
+    colours.setColor(group, QPalette::ToolTipText, readable);
+  }
+  if (QToolTip::palette() != colours) QToolTip::setPalette(colours);
 }
 
 }  // namespace
 
-void UseTooltipColours(QWidget& field) {
-  FollowColourScheme(field, [&field] { ShowInTooltipColours(field); });
-}
-
 void KeepTextReadable(QWidget& surface) {
   FollowColourScheme(surface, [&surface] { MakeTextReadable(surface); });
 }
+
+void KeepSelectedTextReadable(QWidget& widget) {
+  FollowColourScheme(widget, [&widget] { MakeSelectedTextReadable(widget); });
+}
+
+void KeepToolTipsReadable(QWidget& window) { FollowColourScheme(window, MakeToolTipsReadable); }
 
 }  // namespace quarnel

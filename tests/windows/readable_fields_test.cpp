@@ -1,6 +1,7 @@
-// Every digit a field holds can be read and taken away: disabled text reads
-// at the guideline's contrast, a text wider than its field shows whole in a
-// tooltip, and the disabled result field offers "Copy".
+// Every digit a field holds can be read and taken away: inactive and
+// disabled text reads at the guideline's contrast, a text wider than its
+// field shows whole in a tooltip, and the read-only result field offers
+// "Copy".
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -75,6 +76,51 @@ class ReadableFieldsTest : public WindowsTest {
     QVERIFY2(strongest >= kReadableContrast, qPrintable(QString::number(strongest)));
   }
 
+  // A window behind another draws its fields in the scheme's inactive
+  // colours; where they do not read (qt6ct's airy: grey 50 on grey 150,
+  // 4.33:1) the text turns black, and the active text keeps the scheme's
+  // colour.
+  void InactiveTextReads() {
+    QPalette scheme = QApplication::palette();
+    scheme.setColor(QPalette::Inactive, QPalette::Base, QColor(150, 150, 150));
+    scheme.setColor(QPalette::Inactive, QPalette::Text, QColor(50, 50, 50));
+    QApplication::setPalette(scheme);
+    QCoreApplication::processEvents();
+    for (const char* name : {"Bar", "LowTempBox"}) {
+      const QPalette& colours = windows().Find(name).palette();
+      QCOMPARE(colours.color(QPalette::Inactive, QPalette::Text), QColor(Qt::black));
+      QCOMPARE(colours.color(QPalette::Active, QPalette::Text),
+               scheme.color(QPalette::Active, QPalette::Text));
+    }
+  }
+
+  // Selected text (a field entered with Tab) reads on the selection colour:
+  // the scheme's own where it reads, black where white does not read on
+  // Qt's default blue (3.69:1).
+  void SelectedTextReads_data() {
+    QTest::addColumn<QColor>("highlight");
+    QTest::addColumn<QColor>("highlighted_text");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("white on Qt's default blue")
+        << QColor(48, 140, 198) << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("white on dark blue")
+        << QColor(18, 96, 138) << QColor(249, 249, 249) << QColor(249, 249, 249);
+  }
+  void SelectedTextReads() {
+    QFETCH(QColor, highlight);
+    QFETCH(QColor, highlighted_text);
+    QFETCH(QColor, expected);
+    QPalette scheme = QApplication::palette();
+    scheme.setColor(QPalette::Highlight, highlight);
+    scheme.setColor(QPalette::HighlightedText, highlighted_text);
+    QApplication::setPalette(scheme);
+    QCoreApplication::processEvents();
+    for (const char* name : {"Psi", "DesignStressBox"}) {
+      for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        QCOMPARE(windows().Find(name).palette().color(group, QPalette::HighlightedText), expected);
+    }
+  }
+
   // The result's colours are the scheme's tooltip pair, or black or white on
   // the tooltip background where the pair does not read.
   void ResultTextReadsOnTheTooltipBackground_data() {
@@ -140,6 +186,20 @@ class ReadableFieldsTest : public WindowsTest {
     } else {
       QTest::qWait(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) + 300);
       QVERIFY(!QToolTip::isVisible());
+    }
+  }
+
+  // The tooltip's text reads on its background in every colour group, as
+  // where the scheme's pair does not (qt6ct's sand: black on dark olive).
+  void TooltipTextReads() {
+    QPalette scheme = QApplication::palette();
+    scheme.setColor(QPalette::ToolTipBase, QColor(63, 63, 54));
+    scheme.setColor(QPalette::ToolTipText, QColor(Qt::black));
+    QApplication::setPalette(scheme);
+    QCoreApplication::processEvents();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      QCOMPARE(QToolTip::palette().color(group, QPalette::ToolTipBase), QColor(63, 63, 54));
+      QCOMPARE(QToolTip::palette().color(group, QPalette::ToolTipText), QColor(Qt::white));
     }
   }
 
