@@ -344,15 +344,15 @@ def shown(window_id):
 
 def check_no_window_stays_minimised(calc):
     """Neither the box nor the main window it blocks stays minimised, so the
-    user is never left with a blocked window and nothing to click."""
-    box = error_box(calc, "Bar", "c")
-    for minimised, name in ((box, "the error box"), (calc.main, "the main window")):
-        xdotool("windowminimize", "--sync", minimised)
-        wait_for(lambda: shown(minimised), f"{name} back on the screen")
-    expect(shown(box), "the error box hidden with the main window")
-    xdotool("windowactivate", "--sync", box)
-    calc.key("Escape")
-    wait_for(lambda: not visible_windows("^Quarnel2_0$"), "the error box closed")
+    user is never left with a blocked window and nothing to click; and the
+    box comes back active, so that Enter and Escape act at once, whatever
+    the window manager activates when a window comes back."""
+    for minimised, name, key in ((None, "the error box", "Return"), (calc.main, "the main window", "Escape")):
+        box = error_box(calc, "Bar", "c")
+        xdotool("windowminimize", "--sync", minimised or box)
+        wait_for(lambda: shown(box) and shown(calc.main), f"{name} back on the screen, and the other window")
+        calc.key(key)
+        wait_for(lambda: not visible_windows("^Quarnel2_0$"), f"the error box closed by {key} once {name} is back")
 
 
 def long_error_box(calc, text):
