@@ -8,8 +8,11 @@ class QWidget;
 
 namespace quarnel {
 
-// Takes back at once, in the same call, every request to maximise `window`
-// or show it full screen, so that it stays in its normal state at its size.
+// Takes back every request to maximise `window` or show it full screen, so
+// that it comes back to its normal state at its size: under X11 at once; on
+// Wayland, where the request has gone out before the program hears of it,
+// once the compositor has maximised it (for a moment, at the compositor's
+// size, which the window takes up rather than break the protocol).
 void KeepFixedSize(QWidget& window);
 
 }  // namespace quarnel

@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 #include "window_fixture.h"
 
@@ -82,6 +83,20 @@ class AboutWindowTest : public WindowsTest {
     QVERIFY(about.isVisible());
     QTest::keyClick(about.windowHandle(), Qt::Key_Escape);
     QVERIFY(!about.isVisible());
+  }
+
+  // A window manager that maximises it, or shows it full screen, although
+  // it asks for neither: it comes back to its normal state at its size.
+  void IsNeverMaximised() {
+    TriggerAbout();
+    TAboutForm& about = windows().about();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    const QSize size = about.size();
+    for (Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+      about.windowHandle()->setWindowStates(state);
+      QCOMPARE(about.windowHandle()->windowStates(), Qt::WindowNoState);
+      QCOMPARE(about.size(), size);
+    }
   }
 
   // The references name the windows only while they exist.
