@@ -21,6 +21,12 @@ from desktop_session import Accessibility, CheckFailed, expect, run_checks, wait
 from x11_checks import DESIGN_STRESS, Calculator, visible_windows, window, xdotool
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
+# Orca, in Python, works through the program's events one by one (each key
+# release rewrites the paired field, half a dozen events), and on a busy
+# machine may speak many seconds late; the keys it holds up on their way to
+# the program (Qt waits a tenth of a second for it each) arrive late, but in
+# order.
+SPEECH_WAIT = 60.0
 
 
 class Orca:
@@ -39,7 +45,7 @@ class Orca:
     def spoken(self):
         return SPOKEN.findall(self.log.read_text(errors="replace"))
 
-    def wait_spoken(self, text, timeout=15.0):
+    def wait_spoken(self, text, timeout=SPEECH_WAIT):
         """Waits until Orca speaks `text` (exactly, or as a whole utterance
         followed by a full stop) after the last text waited for."""
         def heard():
@@ -52,6 +58,21 @@ class Orca:
 
         wait_for(heard, f"Orca to say {text!r} (it said {self.spoken()[self.mark:][-8:]})", timeout)
         print(f"     Orca said {text!r}")
+
+    def settle(self, quiet=0.5):
+        """Waits until Orca has logged nothing for `quiet` seconds: done with
+        what came before, it takes the next key at once, as a person's
+        pause between keys allows."""
+        last = (-1, time.monotonic())
+
+        def quiet_for_a_while():
+            nonlocal last
+            size, now = self.log.stat().st_size, time.monotonic()
+            if size != last[0]:
+                last = (size, now)
+            return now - last[1] >= quiet
+
+        wait_for(quiet_for_a_while, "Orca to finish what it was doing", SPEECH_WAIT)
 
     def skip_said(self):
         self.mark = len(self.spoken())
@@ -69,17 +90,26 @@ class Session(Calculator):
         super().__init__(program)
         self.orca = orca
 
+    def click(self, component, button=1):
+        """Clicks once Orca has caught up, and lets it speak where the click
+        went, so that it hears what follows as it comes, as a person's pauses
+        allow."""
+        self.orca.settle()
+        super().click(component, button)
+        self.orca.settle()
+
     def type_and_wait(self, component, name, text):
         """Types into a field and waits until it holds the text: keys wait for
         the screen reader, and a click that followed at once would overtake
         them (see the README)."""
         self.type_into(component, text)
-        wait_for(lambda: self.a11y.field_text(name) == text, f"{text!r} in {name}")
+        wait_for(lambda: self.a11y.field_text(name) == text, f"{text!r} in {name}", SPEECH_WAIT)
 
     def answers(self):
         """The window still takes keys and converts."""
         self.type_and_wait("NewtonBox", "Stress, N/mm²", "1")
-        wait_for(lambda: self.a11y.field_text("Stress, ksi") == "0.14503", "0.14503 in ksi: the window answers")
+        wait_for(lambda: self.a11y.field_text("Stress, ksi") == "0.14503", "0.14503 in ksi: the window answers",
+                 SPEECH_WAIT)
 
 
 def check_converted_value_spoken(s):
@@ -103,18 +133,18 @@ def check_character_and_word_navigation(s):
         # The modifier held a while around the key, as a person holds it:
         # Orca tells word from character moves by the modifiers it saw.
         *modifiers, key = keys.split("+")
+        s.orca.settle()
         for modifier in modifiers:
             xdotool("keydown", modifier, "sleep", 0.2)
         xdotool("key", key)
         for modifier in modifiers:
             xdotool("sleep", 0.2, "keyup", modifier)
         reader = s.a11y.field(field).queryText()
-        wait_for(lambda: reader.caretOffset == caret, f"the caret at {caret} in {field} after {keys}")
+        wait_for(lambda: reader.caretOffset == caret, f"the caret at {caret} in {field} after {keys}", SPEECH_WAIT)
         if said is not None:
             s.orca.wait_spoken(said)
 
     move("Temperature, °F", "End", 8)
-    time.sleep(0.5)
     for keys, caret, said in (("ctrl+Left", 3, "79999"), ("ctrl+Left", 2, "."), ("ctrl+Right", 3, "."),
                               ("ctrl+Right", 8, "79999"), ("Left", 7, "9"), ("Home", 0, "3"),
                               ("Right", 1, "3"), ("Right", 2, ".")):
