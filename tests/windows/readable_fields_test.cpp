@@ -8,11 +8,27 @@
 #include <QStyle>
 #include <QTest>
 #include <QToolTip>
+#include <initializer_list>
+#include <utility>
 
 #include "window_fixture.h"
 #include "windows/readable_colours.h"
 
 namespace quarnel::test {
+
+namespace {
+
+// The colour scheme as it was, but for `colours` in `group`, set while the
+// windows are open, as the desktop sets a scheme.
+void ChangeScheme(std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colours,
+                  QPalette::ColorGroup group = QPalette::All) {
+  QPalette scheme = QApplication::palette();
+  for (const auto& [role, colour] : colours) scheme.setColor(group, role, colour);
+  QApplication::setPalette(scheme);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
 
 class ReadableFieldsTest : public WindowsTest {
   Q_OBJECT
@@ -81,16 +97,13 @@ class ReadableFieldsTest : public WindowsTest {
   // 4.33:1) the text turns black, and the active text keeps the scheme's
   // colour.
   void InactiveTextReads() {
-    QPalette scheme = QApplication::palette();
-    scheme.setColor(QPalette::Inactive, QPalette::Base, QColor(150, 150, 150));
-    scheme.setColor(QPalette::Inactive, QPalette::Text, QColor(50, 50, 50));
-    QApplication::setPalette(scheme);
-    QCoreApplication::processEvents();
+    ChangeScheme({{QPalette::Base, QColor(150, 150, 150)}, {QPalette::Text, QColor(50, 50, 50)}},
+                 QPalette::Inactive);
     for (const char* name : {"Bar", "LowTempBox"}) {
       const QPalette& colours = windows().Find(name).palette();
       QCOMPARE(colours.color(QPalette::Inactive, QPalette::Text), QColor(Qt::black));
       QCOMPARE(colours.color(QPalette::Active, QPalette::Text),
-               scheme.color(QPalette::Active, QPalette::Text));
+               QApplication::palette().color(QPalette::Active, QPalette::Text));
     }
   }
 
@@ -110,11 +123,7 @@ class ReadableFieldsTest : public WindowsTest {
     QFETCH(QColor, highlight);
     QFETCH(QColor, highlighted_text);
     QFETCH(QColor, expected);
-    QPalette scheme = QApplication::palette();
-    scheme.setColor(QPalette::Highlight, highlight);
-    scheme.setColor(QPalette::HighlightedText, highlighted_text);
-    QApplication::setPalette(scheme);
-    QCoreApplication::processEvents();
+    ChangeScheme({{QPalette::Highlight, highlight}, {QPalette::HighlightedText, highlighted_text}});
     for (const char* name : {"Psi", "DesignStressBox"}) {
       for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         QCOMPARE(windows().Find(name).palette().color(group, QPalette::HighlightedText), expected);
@@ -141,11 +150,7 @@ class ReadableFieldsTest : public WindowsTest {
     QFETCH(QColor, tooltip_base);
     QFETCH(QColor, tooltip_text);
     QFETCH(QColor, expected_text);
-    QPalette scheme = QApplication::palette();
-    scheme.setColor(QPalette::ToolTipBase, tooltip_base);
-    scheme.setColor(QPalette::ToolTipText, tooltip_text);
-    QApplication::setPalette(scheme);
-    QCoreApplication::processEvents();
+    ChangeScheme({{QPalette::ToolTipBase, tooltip_base}, {QPalette::ToolTipText, tooltip_text}});
     TEdit& result = windows().Find("DesignStressBox");
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
       QCOMPARE(result.palette().color(group, QPalette::Base), tooltip_base);
@@ -192,11 +197,7 @@ class ReadableFieldsTest : public WindowsTest {
   // The tooltip's text reads on its background in every colour group, as
   // where the scheme's pair does not (qt6ct's sand: black on dark olive).
   void TooltipTextReads() {
-    QPalette scheme = QApplication::palette();
-    scheme.setColor(QPalette::ToolTipBase, QColor(63, 63, 54));
-    scheme.setColor(QPalette::ToolTipText, QColor(Qt::black));
-    QApplication::setPalette(scheme);
-    QCoreApplication::processEvents();
+    ChangeScheme({{QPalette::ToolTipBase, QColor(63, 63, 54)}, {QPalette::ToolTipText, QColor(Qt::black)}});
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
       QCOMPARE(QToolTip::palette().color(group, QPalette::ToolTipBase), QColor(63, 63, 54));
       QCOMPARE(QToolTip::palette().color(group, QPalette::ToolTipText), QColor(Qt::white));
