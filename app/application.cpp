@@ -2,9 +2,12 @@
 
 #include <QEvent>
 #include <QFile>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/error_box.h"
+#include "app/start_up.h"
 #include "core/core.h"
 #include "windows/handler_guard.h"
 
@@ -15,16 +18,37 @@ namespace {
 // The menu entry this program is installed under (Wayland's application id).
 constexpr char kDesktopFileName[] = "io.github.quarnel.Quarnel";
 
+// The message an error carries: the error family's own, a C++ exception's
+// what(), or "Unknown error" for anything else thrown.
+std::string MessageOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& known) {
+    return known.Message();
+  } catch (const std::exception& known) {
+    return known.what();
+  } catch (...) {
+    return "Unknown error";
+  }
+}
+
+bool IsAbort(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EAbort&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 detail::ProgramOnlyCommandLine::ProgramOnlyCommandLine()
-    : program(QFile::encodeName(ExecutablePath()).toStdString()),
-      argv{program.data(), nullptr},
-      window_system_check(program.substr(program.rfind('/') + 1)) {}
+    : program(QFile::encodeName(ExecutablePath()).toStdString()), argv{program.data(), nullptr} {}
 
 TApplication::TApplication()
     : QApplication(argc, argv), title_(TitleFromExecutablePath(QFile::decodeName(program.c_str()))) {
-  window_system_check.Passed();
   // Errors leaving the windows' handlers come here, caught at the handler's
   // connection before they could reach Qt's code.
   SetErrorReporter([this](std::exception_ptr error) { HandleException(error); });
@@ -63,8 +87,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    HandleException(std::current_exception());
-    return true;
+    std::fprintf(stderr, "%s: an error reached Qt's event dispatch: %s\n", program_invocation_short_name,
+                 MessageOf(std::current_exception()).c_str());
+    std::abort();
   }
 }
 
@@ -86,16 +111,7 @@ bool TApplication::event(QEvent* event) {
 
 void TApplication::HandleException(const std::exception_ptr& error) const {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  try {
-    std::rethrow_exception(error);
-  } catch (const EAbort&) {
-  } catch (const Exception& error) {
-    ShowException(error.Message());
-  } catch (const std::exception& error) {
-    ShowException(error.what());
-  } catch (...) {
-    ShowException("Unknown error");
-  }
+  if (!IsAbort(error)) ShowException(MessageOf(error));
 }
 
 void TApplication::DestroyForms() {

@@ -12,22 +12,19 @@
 #include <string_view>
 #include <vector>
 
-#include "app/start_up.h"
-
 namespace quarnel {
 
 namespace detail {
 
 // The command line Qt is given: the executable's path and nothing else.
 // A base class, so that it exists before QApplication keeps references to
-// it; it watches the connection to the window system that QApplication makes.
+// it.
 struct ProgramOnlyCommandLine {
   ProgramOnlyCommandLine();
 
   std::string program;
   int argc = 1;
   char* argv[2];
-  WindowSystemCheck window_system_check;
 };
 
 }  // namespace detail
@@ -37,13 +34,9 @@ struct ProgramOnlyCommandLine {
 class TApplication : private detail::ProgramOnlyCommandLine, public QApplication {
  public:
   // The real command line is never handed to Qt, so no argument changes
-  // anything, Qt's own options such as -reverse or -style included. Without
-  // a window system the process ends here (see WindowSystemCheck).
+  // anything, Qt's own options such as -reverse or -style included.
   TApplication();
   ~TApplication() override;
-
-  // Derived from the executable's file name (TitleFromExecutablePath); never set.
-  const QString& Title() const { return title_; }
 
   // Creates a window, hidden, and fills `reference` once it is built; the
   // application owns it. The first window created is the main window.
@@ -65,9 +58,11 @@ class TApplication : private detail::ProgramOnlyCommandLine, public QApplication
   void ShowException(std::string_view message) const;
 
  protected:
-  // The last resort for an error that reaches the event dispatch unguarded:
-  // it is shown, and the event counts as handled. The windows' handlers run
-  // inside guards of their own, so their errors never get this far.
+  // An error that reaches the event dispatch has unwound through Qt's own
+  // frames, which run no clean-ups for it (windows/handler_guard.h): Qt's
+  // state is unknown, so its message goes to standard error and the process
+  // aborts, rather than show a box and go on. The windows' handlers run
+  // inside guards of their own, so only a fault of the program gets here.
   bool notify(QObject* receiver, QEvent* event) override;
   // A change of the regional settings reloads the decimal separator; a quit
   // request ends the event loop and nothing else.

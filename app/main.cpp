@@ -1,5 +1,6 @@
 // Quarnel: unit conversion and design-stress calculator.
 #include "app/application.h"
+#include "app/display_check.h"
 #include "app/start_up.h"
 #include "core/core.h"
 #include "windows/AboutU.h"
@@ -9,7 +10,14 @@
 int main() {
   quarnel::LoadStartupFloatingPointEnvironment();
   quarnel::LoadDecimalMark();
+  // Qt starts only on a display that has answered.
+  if (const std::string missing = quarnel::WhyNoDisplayAnswers(); !missing.empty()) {
+    return quarnel::EndWithoutAWindow(missing);
+  }
   quarnel::TApplication application;
+  if (const std::string missing = quarnel::WhyNoScreen(); !missing.empty()) {
+    return quarnel::EndWithoutAWindow(missing);
+  }
   return application.Run([&application] {
     application.CreateForm(quarnel::Main);
     application.CreateForm(quarnel::AboutForm);

@@ -2,15 +2,19 @@
 
 #include <array>
 
+#include "convert/table.h"
 #include "convert/window_text.h"
 #include "core/decimal_mark.h"
 #include "core/key_release.h"
+#include "core/typing_limit.h"
 
 namespace quarnel::convert {
 
 namespace {
 
 constexpr std::string_view kHelpOption = "--help";
+constexpr std::string_view kShortHelpOption = "-h";
+constexpr std::string_view kHeaderOption = "--header";
 constexpr std::string_view kVersionOption = "--version";
 constexpr std::string_view kDecimalMarkOption = "--decimal-mark";
 constexpr std::string_view kEndOfOptions = "--";
@@ -53,10 +57,12 @@ Invocation ParseCommandLine(std::span<const char* const> arguments) {
     const bool long_option = !options_ended && argument.starts_with("--");
     if (long_option && argument == kEndOfOptions) {
       options_ended = true;
-    } else if (long_option && argument == kHelpOption) {
-      return {Invocation::Action::kHelp, std::nullopt, {}};
+    } else if ((long_option && argument == kHelpOption) || (!options_ended && argument == kShortHelpOption)) {
+      return {Invocation::Action::kHelp, std::nullopt, false, {}};
     } else if (long_option && argument == kVersionOption) {
-      return {Invocation::Action::kVersion, std::nullopt, {}};
+      return {Invocation::Action::kVersion, std::nullopt, false, {}};
+    } else if (long_option && argument == kHeaderOption) {
+      invocation.header = true;
     } else if (long_option && argument.starts_with(kDecimalMarkOption) &&
                argument.substr(kDecimalMarkOption.size()).starts_with('=')) {
       invocation.decimal_mark = DecimalMarkArgument(argument.substr(kDecimalMarkOption.size() + 1));
@@ -99,13 +105,18 @@ std::string HelpText() {
          "Print the texts that Quarnel's window shows, digit for digit.\n"
          "\n"
          "With FIELD and TEXT, print the text the paired field shows once TEXT is\n"
-         "typed into FIELD. With interpolate, print the design stress \"Calculate\"\n"
+         "pasted into FIELD. With interpolate, print the design stress \"Calculate\"\n"
          "gives for the lower and upper temperature and stress and the design\n"
          "temperature. Otherwise read rows from each FILE (from standard input when\n"
          "there is none, and for -) and write each row back with a status and a result.\n"
+         "A FILE named like a FIELD or interpolate is given as ./NAME.\n"
          "\n"
          "FIELD, in any letter case, and the field it converts into:\n" +
-         fields +
+         fields + "\nA unit field takes " + std::to_string(kTypingLimit) +
+         " characters (one beyond U+FFFF, such as an emoji, counts\n"
+         "two). Of a longer TEXT the window keeps the first ones, whole characters\n"
+         "only, and so does quarnel-convert, saying so on standard error.\n"
+         "The interpolation's fields take texts of any length.\n"
          "\n"
          "A row is a line of tab-separated columns: FIELD and TEXT, or interpolate\n"
          "and its five texts, each taken exactly as it stands between the tabs.\n"
@@ -114,29 +125,50 @@ std::string HelpText() {
          "  error    the text of the window's error box\n"
          "  refused  empty: the text holds no number, or its value is not strictly\n"
          "           between -999999.99 and 999999.99, and nothing is converted\n"
+         "  cut      TEXT is longer than the field takes; the result is what the\n"
+         "           window shows for the part it keeps, as for ok, error or refused\n"
          "  invalid  why the row could not be read\n"
-         "Blank lines and lines beginning with # are written back unchanged.\n"
+         "The status is always the next-to-last column. Blank lines and lines\n"
+         "beginning with # are written back unchanged. A line ends in \\n, \\r\\n or\n"
+         "\\r and keeps its line end; one of more than " +
+         std::to_string(kLongestLine) +
+         " bytes (1 MiB, its line\n"
+         "end not counted) is invalid. A UTF-8 byte-order mark at the start of a\n"
+         "FILE is read past and kept at the start of the output.\n"
          "\n"
-         "      --decimal-mark=CHAR  separate decimals with CHAR, a printable ASCII\n"
-         "                           character; by default the decimal point of the\n"
-         "                           locale that LC_ALL, LC_NUMERIC or LANG names,\n"
-         "                           or '.'\n"
-         "      --help               display this help and exit\n"
-         "      --version            output version information and exit\n"
+         "  -h, --help                display this help and exit\n"
+         "      --decimal-mark CHAR\n"
+         "      --decimal-mark=CHAR   separate decimals with CHAR: one printable ASCII\n"
+         "                            character other than a digit, +, -, E, e and\n"
+         "                            the space; by default the decimal point of the\n"
+         "                            locale that LC_ALL, LC_NUMERIC or LANG names,\n"
+         "                            or '.' (said on standard error when that\n"
+         "                            locale is not installed or its point cannot\n"
+         "                            be a mark)\n"
+         "      --header              take the first line of each FILE as the column\n"
+         "                            names, and add status and result to them\n"
+         "      --version             output version information and exit\n"
          "\n"
          "A TEXT beginning with -- is given after a -- argument.\n"
-         "On a terminal, control characters and characters that reorder text are\n"
-         "shown as placeholders such as <U+001B>.\n"
+         "On a terminal, control characters, characters that reorder text and bytes\n"
+         "that are not UTF-8 are shown as placeholders such as <U+001B> and <0xFF>.\n"
          "\n"
          "Exit status:\n"
          " 0  every computation and row was ok\n"
-         " 1  a computation or row gave an error, was refused or was invalid\n"
-         " 2  a usage error, or a file could not be read or the output written\n"
+         " 1  a computation or row gave an error, was refused, cut or invalid\n"
+         " 2  a usage error, a FILE that could not be read, a FILE that is the output\n"
+         "    file (refused before anything is written), or output that could not be\n"
+         "    written\n"
          "\n"
          "Examples:\n"
          "  quarnel-convert cel 1                  prints 33.79999\n"
+         "  quarnel-convert bar 123456.789         prints 1790591.28546, for 123456.7\n"
          "  quarnel-convert interpolate 20 100 100 137.9 50\n"
-         "  printf 'bar\\t1\\n' | quarnel-convert    prints bar, 1, ok, 14.5038\n";
+         "  printf 'bar\\t1\\n' | quarnel-convert    prints bar, 1, ok, 14.5038\n"
+         "  quarnel-convert --header t.tsv |\n"
+         "    awk -F '\\t' 'NF > 2 && !/^#/ && $(NF-1) !~ /^(ok)?$/'\n"
+         "                                         keeps the header and the rows that\n"
+         "                                         are not ok\n";
 }
 
 std::string VersionText() { return "quarnel-convert (Quarnel) " QUARNEL_VERSION "\n"; }

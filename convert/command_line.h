@@ -26,14 +26,15 @@ struct Invocation {
   };
   Action action = Action::kTable;
   std::optional<char> decimal_mark;  // --decimal-mark, checked usable
+  bool header = false;               // --header: each file's first line names the columns
   // kOne: the computation's name, then as many texts as it takes.
   // kTable: the files, "-" for standard input; none for standard input alone.
   std::vector<std::string_view> operands;
 };
 
-// Reads the arguments after the program's name. Options are --help,
-// --version and --decimal-mark=CHAR (or --decimal-mark CHAR), anywhere
-// before a "--" argument, after which everything is an operand. When the
+// Reads the arguments after the program's name. Options are -h or --help,
+// --version, --header and --decimal-mark=CHAR (or --decimal-mark CHAR),
+// anywhere before a "--" argument, after which everything is an operand. When the
 // first operand names a computation ("bar", "CelBox", "interpolate"), the
 // operands after it are its texts, and a text may begin with "-" ("-40");
 // otherwise they are files, and "-" is standard input:

@@ -12,8 +12,15 @@ namespace {
 // bring many rows.
 constexpr std::size_t kLeastRead = 64 * 1024;
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::size_t OffsetOf(const void* found, const char* data, std::size_t otherwise) {
+  return found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : otherwise;
+}
+
 }  // namespace
 
+// Room for a whole line, the "\r" after it that may begin a "\r\n", and a read.
 LineReader::LineReader(std::size_t longest_line)
     : longest_line_(longest_line),
       capacity_(longest_line + 1 + kLeastRead),
@@ -21,67 +28,115 @@ LineReader::LineReader(std::size_t longest_line)
 
 void LineReader::Start(Input& input) {
   input_ = &input;
-  begin_ = scanned_ = end_ = 0;
+  begin_ = scanned_ = newline_ = end_ = 0;
   input_ended_ = false;
+}
+
+bool LineReader::SkipByteOrderMark() {
+  for (;;) {
+    const std::string_view held(buffer_.get() + begin_, end_ - begin_);
+    if (held.starts_with(kByteOrderMark)) {
+      begin_ = scanned_ = begin_ + kByteOrderMark.size();
+      return true;
+    }
+    if (!kByteOrderMark.starts_with(held) || !Fill()) return false;
+  }
 }
 
 LineReader::Kind LineReader::Next() {
   for (;;) {
     const char* const data = buffer_.get();
-    if (const void* newline = std::memchr(data + scanned_, '\n', end_ - scanned_)) {
-      const auto at = static_cast<std::size_t>(static_cast<const char*>(newline) - data);
-      text_ = {data + begin_, at - begin_};
-      if (text_.size() > longest_line_) {
-        // Long, though whole in the buffer: its last piece, with the "\n"
-        // that ends it, comes from NextPiece() as for any long line.
-        begin_ = scanned_ = at;
+    const std::size_t at = FindLineEnd();
+    if (at == end_) {
+      scanned_ = end_;
+      line_end_ = {};
+      if (end_ - begin_ > longest_line_) {
+        text_ = {data + begin_, end_ - begin_};
+        begin_ = scanned_ = end_;
         return Kind::kLongLine;
       }
-      ended_ = true;
-      begin_ = scanned_ = at + 1;
-      return Kind::kLine;
-    }
-    scanned_ = end_;
-    if (end_ - begin_ > longest_line_) {
-      text_ = {data + begin_, end_ - begin_};
-      begin_ = scanned_ = end_;
-      return Kind::kLongLine;
-    }
-    if (!Fill()) {
+      if (Fill()) continue;
       if (begin_ == end_) return Kind::kEnd;
       text_ = {data + begin_, end_ - begin_};
-      ended_ = false;
       begin_ = scanned_ = end_;
       return Kind::kLine;
     }
+    text_ = {data + begin_, at - begin_};
+    if (text_.size() > longest_line_) {
+      // Long, though whole in the buffer: its last piece, empty, comes from
+      // NextPiece() as for any long line, with the line end.
+      begin_ = scanned_ = at;
+      return Kind::kLongLine;
+    }
+    if (WaitsForNextByte(at)) {
+      scanned_ = at;
+      Fill();
+      continue;
+    }
+    line_end_ = LineEndAt(at);
+    begin_ = scanned_ = at + line_end_.size();
+    return Kind::kLine;
   }
 }
 
 LineReader::Piece LineReader::NextPiece() {
-  if (begin_ == end_ && !Fill()) {
-    ended_ = false;
-    return {{}, true};
+  for (;;) {
+    if (begin_ == end_ && !Fill()) {
+      line_end_ = {};
+      return {{}, true};
+    }
+    const char* const data = buffer_.get();
+    const std::size_t at = FindLineEnd();
+    const std::string_view bytes(data + begin_, at - begin_);
+    if (at == end_) {
+      begin_ = scanned_ = end_;
+      return {bytes, false};
+    }
+    if (WaitsForNextByte(at)) {
+      // The bytes before the "\r" go now; the "\r" waits for the next byte.
+      begin_ = scanned_ = at;
+      if (!bytes.empty()) return {bytes, false};
+      Fill();
+      continue;
+    }
+    line_end_ = LineEndAt(at);
+    begin_ = scanned_ = at + line_end_.size();
+    return {bytes, true};
   }
+}
+
+std::size_t LineReader::FindLineEnd() {
   const char* const data = buffer_.get();
-  const std::string_view held(data + begin_, end_ - begin_);
-  const std::size_t newline = held.find('\n');
-  if (newline == std::string_view::npos) {
-    begin_ = scanned_ = end_;
-    return {held, false};
-  }
-  ended_ = true;
-  begin_ = scanned_ = begin_ + newline + 1;
-  return {held.substr(0, newline), true};
+  const std::size_t newline = NextNewline();
+  return OffsetOf(std::memchr(data + scanned_, '\r', newline - scanned_), data, newline);
+}
+
+std::size_t LineReader::NextNewline() {
+  const char* const data = buffer_.get();
+  if (newline_ < scanned_) newline_ = scanned_;
+  if (newline_ < end_ && data[newline_] == '\n') return newline_;
+  newline_ = OffsetOf(std::memchr(data + newline_, '\n', end_ - newline_), data, end_);
+  return newline_;
+}
+
+bool LineReader::WaitsForNextByte(std::size_t at) const {
+  return buffer_[at] == '\r' && at + 1 == end_ && !input_ended_;
+}
+
+std::string_view LineReader::LineEndAt(std::size_t at) const {
+  const bool crlf = buffer_[at] == '\r' && at + 1 < end_ && buffer_[at + 1] == '\n';
+  return {buffer_.get() + at, crlf ? std::size_t{2} : std::size_t{1}};
 }
 
 bool LineReader::Fill() {
   if (input_ended_) return false;
   // The bytes held move to the front when the room behind them runs short.
-  // They are a part of one line, at most longest_line_ bytes, so the read
-  // gets at least kLeastRead bytes of room.
+  // They are a part of one line, at most longest_line_ bytes and a "\r", so
+  // the read gets at least kLeastRead bytes of room.
   if (capacity_ - end_ < kLeastRead || begin_ == end_) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     scanned_ -= begin_;
+    newline_ = newline_ >= begin_ ? newline_ - begin_ : 0;
     end_ -= begin_;
     begin_ = 0;
   }

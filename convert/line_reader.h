@@ -10,14 +10,21 @@ namespace quarnel::convert {
 
 class Input;
 
+// A line ends at "\n", at "\r\n" or at a lone "\r", whichever comes first,
+// as spreadsheets and editors of every system write them.
 class LineReader {
  public:
-  // Holds lines of up to `longest_line` bytes whole. The buffer is taken
-  // once, here, and serves every input.
+  // Holds lines of up to `longest_line` bytes whole, their line ends not
+  // counted. The buffer is taken once, here, and serves every input.
   explicit LineReader(std::size_t longest_line);
 
   // Starts on `input`, which must outlive the reading of it.
   void Start(Input& input);
+
+  // Reads past a UTF-8 byte-order mark at the start of the input; whether
+  // there was one. Called before the first Next(); it waits for no more
+  // bytes than tell whether they begin a mark.
+  bool SkipByteOrderMark();
 
   enum class Kind {
     kEnd,       // the input has ended
@@ -25,15 +32,15 @@ class LineReader {
     kLongLine,  // Text() is a line's first bytes, more than longest_line
   };
 
-  // Reads the next line. Text() holds its bytes without the "\n" that ends
-  // it; the last line of an input may have none (Ended() is false then).
-  // A long line's other bytes follow from NextPiece(), until its last piece.
+  // Reads the next line. Text() holds its bytes, LineEnd() the line end that
+  // followed them: "\n", "\r\n", "\r", or nothing for a last line without
+  // one. A long line's other bytes follow from NextPiece(), until its last
+  // piece, after which LineEnd() holds its line end.
   Kind Next();
   std::string_view Text() const { return text_; }
-  bool Ended() const { return ended_; }
+  std::string_view LineEnd() const { return line_end_; }
 
-  // The next bytes of a long line; `last` for the piece that ends it, after
-  // which Ended() tells whether a "\n" did.
+  // The next bytes of a long line; `last` for the piece that ends it.
   struct Piece {
     std::string_view bytes;
     bool last;
@@ -41,6 +48,15 @@ class LineReader {
   Piece NextPiece();
 
  private:
+  // The first "\r" or "\n" at or after scanned_, or end_ when none is held.
+  std::size_t FindLineEnd();
+  // The first "\n" at or after scanned_, or end_; remembered, so that a
+  // text of lone "\r" line ends is not searched to its end for every line.
+  std::size_t NextNewline();
+  // Whether the "\r" or "\n" at `at` ends the line only once the next byte
+  // is known: a "\r" that is the last byte held, while more may come.
+  bool WaitsForNextByte(std::size_t at) const;
+  std::string_view LineEndAt(std::size_t at) const;
   // Reads more of the input behind the bytes held; false at its end.
   bool Fill();
 
@@ -48,13 +64,15 @@ class LineReader {
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   Input* input_ = nullptr;
-  // The bytes held are [begin_, end_); [begin_, scanned_) holds no "\n".
+  // The bytes held are [begin_, end_); [begin_, scanned_) holds no line end,
+  // [scanned_, newline_) no "\n".
   std::size_t begin_ = 0;
   std::size_t scanned_ = 0;
+  std::size_t newline_ = 0;
   std::size_t end_ = 0;
   bool input_ended_ = false;
   std::string_view text_;
-  bool ended_ = false;
+  std::string_view line_end_;
 };
 
 }  // namespace quarnel::convert

@@ -1,5 +1,6 @@
 #include "convert/output.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,11 +24,24 @@ constexpr std::size_t kLongestUtf8Tail = 3;
 
 bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
+// Waits until `fd` takes more bytes.
+void WaitUntilWritable(int fd) {
+  pollfd request{fd, POLLOUT, 0};
+  while (poll(&request, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
+      // A descriptor some other program left non-blocking: wait as a
+      // blocking write would.
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        WaitUntilWritable(fd);
+        continue;
+      }
       throw WriteError(std::strerror(errno));
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));

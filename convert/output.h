@@ -33,6 +33,8 @@ class Output {
   // Writes out what the buffer holds. Throws WriteError when writing fails.
   void Flush();
 
+  int Fd() const { return fd_; }
+
  private:
   int fd_;
   bool terminal_;

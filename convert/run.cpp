@@ -1,6 +1,7 @@
 #include "convert/run.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include "core/decimal_mark.h"
 #include "core/errors.h"
 #include "core/number_text.h"
+#include "core/typing_limit.h"
 #include "core/unit_conversion.h"
 
 namespace quarnel::convert {
@@ -24,8 +26,14 @@ namespace quarnel::convert {
 namespace {
 
 constexpr std::string_view kProgram = "quarnel-convert: ";
+constexpr std::string_view kTryHelp = "Try 'quarnel-convert --help' for more information.\n";
 constexpr std::string_view kStandardInput = "-";
+
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string InputName(std::string_view file) {
+  return file == kStandardInput ? std::string("standard input") : std::string(file);
+}
 
 // One line on `err`, after what `out` holds, so that on a terminal the line
 // follows the rows it concerns.
@@ -35,6 +43,26 @@ void Diagnose(Output& out, Output& err, const std::string& text) {
   err.Data(text);
   err.Raw("\n");
   err.Flush();
+}
+
+// The decimal mark: the one given, or the locale's, saying so when the
+// locale's cannot be used.
+void UseDecimalMark(const Invocation& invocation, Output& out, Output& err) {
+  if (invocation.decimal_mark) return SetDecimalMark(*invocation.decimal_mark);
+  const LocaleDecimalMark locale = UserLocaleDecimalMark();
+  SetDecimalMark(locale.mark);
+  const std::string named = Quoted(locale.locale) + " (" + locale.variable + ")";
+  const std::string used = "; the decimal mark is " + Quoted(std::string(1, DecimalMark()));
+  switch (locale.problem) {
+    case LocaleDecimalMark::Problem::kNone:
+      return;
+    case LocaleDecimalMark::Problem::kNotInstalled:
+      return Diagnose(out, err, "the locale " + named + " is not installed" + used);
+    case LocaleDecimalMark::Problem::kUnusablePoint:
+      return Diagnose(out, err,
+                      "the decimal point " + Quoted(locale.point) + " of the locale " + named +
+                          " cannot separate decimals here" + used);
+  }
 }
 
 // Why the range gate refused `text`: it holds no number at all (an empty
@@ -56,12 +84,20 @@ int ComputeOne(const std::vector<std::string_view>& operands, Output& out, Outpu
   const std::string_view name = operands.front();
   const std::span<const std::string_view> texts(operands.begin() + 1, operands.end());
   WindowText window_text;
-  switch (window_text.Compute(*FindComputation(name), texts)) {
+  const Outcome outcome = window_text.Compute(*FindComputation(name), texts);
+  if (window_text.Cut()) {
+    Diagnose(out, err,
+             std::string(name) + ": " + Quoted(texts.front()) + " is longer than the " +
+                 std::to_string(kTypingLimit) + " characters the field takes; the window keeps " +
+                 Quoted(window_text.Kept()));
+  }
+  const int status = window_text.Cut() ? kNotAllOk : kAllOk;
+  switch (outcome) {
     case Outcome::kOk:
       out.Data(window_text.Text());
       out.Raw("\n");
       out.Flush();
-      return kAllOk;
+      return status;
     case Outcome::kError:
       // The error box's text as it is, without the program's name.
       err.Data(window_text.Text());
@@ -71,21 +107,61 @@ int ComputeOne(const std::vector<std::string_view>& operands, Output& out, Outpu
     case Outcome::kRefused:
       break;
   }
-  Diagnose(out, err, Refusal(name, texts.front()));
+  Diagnose(out, err, Refusal(name, window_text.Kept()));
   return kNotAllOk;
 }
 
-int ConvertFiles(std::vector<std::string_view> files, Output& out, Output& err) {
+// A first operand that names neither a computation nor a file is taken for
+// a mistyped field ("kpa"), not for a missing table: the fields are listed.
+bool NamesAnUnknownField(const std::vector<std::string_view>& files, Output& out, Output& err) {
+  if (files.empty() || files.front() == kStandardInput || files.front().find('/') != std::string_view::npos)
+    return false;
+  if (access(std::string(files.front()).c_str(), F_OK) == 0 || errno != ENOENT) return false;
+  Diagnose(out, err, "unknown field " + Quoted(files.front()) + ", and no file of that name");
+  std::string short_names, window_names;
+  for (const UnitField& field : kUnitFields) {
+    short_names += std::string(field.short_name) + ", ";
+    window_names += std::string(field.name) + ", ";
+  }
+  window_names.resize(window_names.size() - 2);
+  err.Raw("The fields are " + short_names + "interpolate and the window's names " + window_names +
+          ", in any letter case.\n");
+  err.Raw(kTryHelp);
+  err.Flush();
+  return true;
+}
+
+// An input that is the output file would grow without end as it is read:
+// each such input is named, before anything is written. Only a regular file
+// can be both (as /dev/null can, harmlessly).
+bool InputIsOutput(const std::vector<std::string_view>& files, Output& out, Output& err) {
+  struct stat output = {};
+  if (fstat(out.Fd(), &output) != 0 || !S_ISREG(output.st_mode)) return false;
+  bool found = false;
+  for (const std::string_view file : files) {
+    struct stat input = {};
+    const int got =
+        file == kStandardInput ? fstat(STDIN_FILENO, &input) : stat(std::string(file).c_str(), &input);
+    if (got == 0 && input.st_dev == output.st_dev && input.st_ino == output.st_ino) {
+      Diagnose(out, err, InputName(file) + ": input file is output file");
+      found = true;
+    }
+  }
+  return found;
+}
+
+int ConvertFiles(const Invocation& invocation, Output& out, Output& err) {
+  std::vector<std::string_view> files = invocation.operands;
   if (files.empty()) files.push_back(kStandardInput);
-  Table table(out);
+  if (NamesAnUnknownField(files, out, err) || InputIsOutput(files, out, err)) return kTrouble;
+  Table table(out, invocation.header ? Header::kFirstLine : Header::kNone);
   bool all_ok = true;
   bool trouble = false;
   for (const std::string_view file : files) {
     const bool standard_input = file == kStandardInput;
     const int fd = standard_input ? STDIN_FILENO : open(std::string(file).c_str(), O_RDONLY | O_CLOEXEC);
-    const std::string name = standard_input ? std::string("standard input") : std::string(file);
     if (fd < 0) {
-      Diagnose(out, err, name + ": " + std::strerror(errno));
+      Diagnose(out, err, InputName(file) + ": " + std::strerror(errno));
       trouble = true;
       continue;
     }
@@ -93,7 +169,7 @@ int ConvertFiles(std::vector<std::string_view> files, Output& out, Output& err) 
     all_ok = table.Convert(input) && all_ok;
     if (!standard_input) close(fd);
     if (input.Error() != 0) {
-      Diagnose(out, err, name + ": " + std::strerror(input.Error()));
+      Diagnose(out, err, InputName(file) + ": " + std::strerror(input.Error()));
       trouble = true;
     }
   }
@@ -120,14 +196,13 @@ int Run(std::span<const char* const> arguments, Output& out, Output& err) {
       case Invocation::Action::kTable:
         break;
     }
-    LoadDecimalMark();
-    if (invocation.decimal_mark) SetDecimalMark(*invocation.decimal_mark);
+    UseDecimalMark(invocation, out, err);
     if (invocation.action == Invocation::Action::kOne) return ComputeOne(invocation.operands, out, err);
-    return ConvertFiles(invocation.operands, out, err);
+    return ConvertFiles(invocation, out, err);
   } catch (const UsageError& error) {
     try {
       Diagnose(out, err, error.what());
-      err.Raw("Try 'quarnel-convert --help' for more information.\n");
+      err.Raw(kTryHelp);
       err.Flush();
     } catch (const WriteError&) {
     }

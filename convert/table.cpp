@@ -11,19 +11,10 @@ namespace {
 
 constexpr char kColumnSeparator = '\t';
 constexpr std::string_view kInvalid = "invalid";
+constexpr std::string_view kAddedColumnNames = "\tstatus\tresult";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kMissingLineEnd = "\n";
 constexpr std::size_t kMostTexts = kInterpolationTexts;
-
-std::string_view StatusWord(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::kOk:
-      return "ok";
-    case Outcome::kError:
-      return "error";
-    case Outcome::kRefused:
-      break;
-  }
-  return "refused";
-}
 
 bool IsBlank(std::string_view bytes) { return bytes.find_first_not_of(" \t") == std::string_view::npos; }
 
@@ -48,39 +39,39 @@ std::string WrongColumnsReason(std::string_view name, std::size_t taken, std::si
 
 }  // namespace
 
-Table::Table(Output& output, std::size_t longest_line)
+Table::Table(Output& output, Header header, std::size_t longest_line)
     : output_(output),
+      header_(header),
       reader_(longest_line),
       long_line_reason_("line longer than " + std::to_string(longest_line) + " bytes") {}
 
 bool Table::Convert(Input& input) {
   reader_.Start(input);
+  if (reader_.SkipByteOrderMark() && !output_begun_) {
+    output_.Raw(kByteOrderMark);
+    output_begun_ = true;
+  }
+  bool header = header_ == Header::kFirstLine;
   bool all_ok = true;
   for (;;) {
-    switch (reader_.Next()) {
-      case LineReader::Kind::kEnd:
-        return all_ok;
-      case LineReader::Kind::kLine: {
-        std::string_view line = reader_.Text();
-        std::string_view line_end = "\n";
-        if (reader_.Ended() && line.ends_with('\r')) {
-          line.remove_suffix(1);
-          line_end = "\r\n";
-        }
-        all_ok = ConvertLine(line, line_end) && all_ok;
-        break;
-      }
-      case LineReader::Kind::kLongLine:
-        all_ok = PassLongLine() && all_ok;
-        break;
+    const LineReader::Kind kind = reader_.Next();
+    if (kind == LineReader::Kind::kEnd) return all_ok;
+    output_begun_ = true;
+    if (header) {
+      PassHeader(kind);
+      header = false;
+    } else if (kind == LineReader::Kind::kLine) {
+      all_ok = ConvertLine(reader_.Text()) && all_ok;
+    } else {
+      all_ok = PassLongLine() && all_ok;
     }
   }
 }
 
-bool Table::ConvertLine(std::string_view line, std::string_view line_end) {
+bool Table::ConvertLine(std::string_view line) {
   if (IsBlank(line) || IsComment(line)) {
     output_.Data(line);
-    output_.Raw(line_end);
+    EndLine();
     return true;
   }
 
@@ -99,71 +90,62 @@ bool Table::ConvertLine(std::string_view line, std::string_view line_end) {
 
   const std::optional<Computation> computation = FindComputation(name);
   if (!computation) {
-    WriteRow(line, kInvalid, UnknownFieldReason(), line_end);
+    WriteRow(line, kInvalid, UnknownFieldReason());
     return false;
   }
   if (text_count != computation->texts) {
-    WriteRow(line, kInvalid, WrongColumnsReason(name, computation->texts, text_count), line_end);
+    WriteRow(line, kInvalid, WrongColumnsReason(name, computation->texts, text_count));
     return false;
   }
   const Outcome outcome = window_text_.Compute(*computation, std::span(texts.data(), text_count));
-  WriteRow(line, StatusWord(outcome), window_text_.Text(), line_end);
-  return outcome == Outcome::kOk;
+  WriteRow(line, StatusWord(outcome, window_text_.Cut()), window_text_.Text());
+  return outcome == Outcome::kOk && !window_text_.Cut();
 }
 
 bool Table::PassLongLine() {
-  // The line is echoed piece by piece as it is read. A "\r" at the end of a
-  // piece is held back until the next piece shows whether it is the "\r" of
-  // a "\r\n" line end.
   const bool comment = IsComment(reader_.Text());
-  bool blank = true;
-  bool holding_return = false;
-  const auto echo = [&](std::string_view bytes) {
-    if (bytes.empty()) return;
-    if (holding_return) {
-      output_.Data("\r");
-      blank = false;
-    }
-    holding_return = bytes.back() == '\r';
-    if (holding_return) bytes.remove_suffix(1);
-    blank = blank && IsBlank(bytes);
-    output_.Data(bytes);
-  };
-  echo(reader_.Text());
-  for (LineReader::Piece piece{{}, false}; !piece.last;) {
-    piece = reader_.NextPiece();
-    echo(piece.bytes);
+  const bool blank = EchoRestOfLongLine(reader_.Text());
+  if (!comment && !blank) {
+    output_.Raw("\t");
+    output_.Raw(kInvalid);
+    output_.Raw("\t");
+    output_.Raw(long_line_reason_);
   }
-
-  std::string_view line_end = "\n";
-  if (holding_return) {
-    if (reader_.Ended()) {
-      line_end = "\r\n";
-    } else {
-      output_.Data("\r");
-      blank = false;
-    }
-  }
-  if (comment || blank) {
-    output_.Raw(line_end);
-    return true;
-  }
-  output_.Raw("\t");
-  output_.Raw(kInvalid);
-  output_.Raw("\t");
-  output_.Raw(long_line_reason_);
-  output_.Raw(line_end);
-  return false;
+  EndLine();
+  return comment || blank;
 }
 
-void Table::WriteRow(std::string_view row, std::string_view status, std::string_view result,
-                     std::string_view line_end) {
+void Table::PassHeader(LineReader::Kind kind) {
+  if (kind == LineReader::Kind::kLine) {
+    output_.Data(reader_.Text());
+  } else {
+    EchoRestOfLongLine(reader_.Text());
+  }
+  output_.Raw(kAddedColumnNames);
+  EndLine();
+}
+
+bool Table::EchoRestOfLongLine(std::string_view bytes) {
+  bool blank = true;
+  for (LineReader::Piece piece{bytes, false};; piece = reader_.NextPiece()) {
+    blank = blank && IsBlank(piece.bytes);
+    output_.Data(piece.bytes);
+    if (piece.last) return blank;
+  }
+}
+
+void Table::WriteRow(std::string_view row, std::string_view status, std::string_view result) {
   output_.Data(row);
   output_.Raw("\t");
   output_.Raw(status);
   output_.Raw("\t");
   output_.Data(result);
-  output_.Raw(line_end);
+  EndLine();
+}
+
+void Table::EndLine() {
+  const std::string_view line_end = reader_.LineEnd();
+  output_.Raw(line_end.empty() ? kMissingLineEnd : line_end);
 }
 
 }  // namespace quarnel::convert

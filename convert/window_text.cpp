@@ -7,6 +7,7 @@
 #include "core/error_text.h"
 #include "core/errors.h"
 #include "core/interpolation.h"
+#include "core/typing_limit.h"
 
 namespace quarnel::convert {
 
@@ -26,8 +27,14 @@ std::optional<Computation> FindComputation(std::string_view name) {
 
 Outcome WindowText::Compute(const Computation& computation, std::span<const std::string_view> texts) {
   assert(texts.size() == computation.texts);
+  cut_ = false;
+  kept_ = {};
   try {
-    if (computation.field) return ConvertUnitField(*computation.field, texts[0]);
+    if (computation.field) {
+      kept_ = KeptByTypingLimit(texts[0]);
+      cut_ = kept_.size() != texts[0].size();
+      return ConvertUnitField(*computation.field, kept_);
+    }
     // The window's order of the fields is not the order of reading.
     text_ = InterpolateDesignStress(/*low_stress=*/texts[1], /*high_stress=*/texts[3], /*low_temp=*/texts[0],
                                     /*high_temp=*/texts[2], /*design_temp=*/texts[4]);
@@ -48,6 +55,19 @@ Outcome WindowText::ConvertUnitField(const UnitField& field, std::string_view te
   }
   text_ = paired_.text();
   return Outcome::kOk;
+}
+
+std::string_view StatusWord(Outcome outcome, bool cut) {
+  if (cut) return "cut";
+  switch (outcome) {
+    case Outcome::kOk:
+      return "ok";
+    case Outcome::kError:
+      return "error";
+    case Outcome::kRefused:
+      break;
+  }
+  return "refused";
 }
 
 }  // namespace quarnel::convert

@@ -48,28 +48,45 @@ class StringField final : public PairedField {
 };
 
 // Runs computations one after the other, reusing its strings, so that a
-// result no longer than an earlier one allocates nothing here.
+// result no longer than an earlier one allocates nothing here. It reads and
+// writes nothing but its arguments and results: a command line, a table or
+// a library call each say what it gives in their own way.
 class WindowText {
  public:
-  // Runs `computation` on `texts`, as many as it takes, as typed into a
-  // freshly opened window: for a unit field, one key release on its whole
-  // text (as after a paste); for the interpolation, the five texts in the
-  // window's order of the fields (lower temperature and stress, upper
-  // temperature and stress, design temperature) and "Calculate". Text() is
+  // Runs `computation` on `texts`, as many as it takes, as pasted into a
+  // freshly opened window: for a unit field, one key release on the text
+  // the field keeps (KeptByTypingLimit; Cut() tells when that is not the
+  // whole text); for the interpolation, whose fields take any length, the
+  // five texts in the window's order of the fields (lower temperature and
+  // stress, upper temperature and stress, design temperature) and
+  // "Calculate". Text() is
   //   kOk:      the paired field's final text, or the design stress;
   //   kError:   the error box's text, the message with its period rule;
   //   kRefused: empty, as the paired field is: the range gate refused.
   //   cel {"1"} -> kOk "33.79999"   bar {""} -> kRefused ""
   //   bar {"abc"} -> kError "'abc' is not a valid floating point value."
+  //   bar {"123456.789"} -> kOk "1790591.28546", Cut(), Kept() "123456.7"
   Outcome Compute(const Computation& computation, std::span<const std::string_view> texts);
 
   const std::string& Text() const { return text_; }
+  // Whether the last computation's unit-field text was longer than the field
+  // takes, so that it ran on Kept(), the part the field keeps: a view of the
+  // text given, valid as long as that text is.
+  bool Cut() const { return cut_; }
+  std::string_view Kept() const { return kept_; }
 
  private:
   Outcome ConvertUnitField(const UnitField& field, std::string_view text);
 
   StringField paired_;
   std::string text_;
+  bool cut_ = false;
+  std::string_view kept_;
 };
+
+// The word for how a computation ended, as a table's status column and a
+// library's caller name it: "cut" whenever the text was cut, whatever became
+// of the text kept, or else "ok", "error" or "refused" for the outcome.
+std::string_view StatusWord(Outcome outcome, bool cut);
 
 }  // namespace quarnel::convert

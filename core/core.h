@@ -9,4 +9,5 @@
 #include "core/interpolation.h"
 #include "core/key_release.h"
 #include "core/number_text.h"
+#include "core/typing_limit.h"
 #include "core/unit_conversion.h"

@@ -3,7 +3,8 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cstring>
+#include <array>
+#include <cstdlib>
 
 namespace quarnel {
 
@@ -15,17 +16,8 @@ char decimal_mark = kDefaultMark;
 
 char AcceptedMark(char mark) { return UsableAsDecimalMark(mark) ? mark : kDefaultMark; }
 
-char DecimalPointOfUserLocale() {
-  // "" asks for the locale the environment names, with the usual precedence
-  // LC_ALL, LC_NUMERIC, LANG. A locale object of its own keeps the
-  // process-wide locale (and other threads' view of it) as it is.
-  const locale_t user_locale = newlocale(LC_NUMERIC_MASK, "", locale_t{});
-  if (user_locale == locale_t{}) return kDefaultMark;
-  const char* point = nl_langinfo_l(RADIXCHAR, user_locale);
-  const char mark = (point != nullptr && std::strlen(point) == 1) ? point[0] : kDefaultMark;
-  freelocale(user_locale);
-  return mark;
-}
+// The variables that name the numeric locale, in their order of precedence.
+constexpr std::array<const char*, 3> kLocaleVariables = {"LC_ALL", "LC_NUMERIC", "LANG"};
 
 }  // namespace
 
@@ -44,6 +36,35 @@ char DecimalMark() { return decimal_mark; }
 
 void SetDecimalMark(char mark) { decimal_mark = AcceptedMark(mark); }
 
-void LoadDecimalMark() { decimal_mark = AcceptedMark(DecimalPointOfUserLocale()); }
+LocaleDecimalMark UserLocaleDecimalMark() {
+  LocaleDecimalMark result;
+  for (const char* variable : kLocaleVariables) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      result.variable = variable;
+      result.locale = value;
+      break;
+    }
+  }
+  // "" asks for the locale the environment names, by the same precedence. A
+  // locale object of its own keeps the process-wide locale (and other
+  // threads' view of it) as it is.
+  const locale_t user_locale = newlocale(LC_NUMERIC_MASK, "", locale_t{});
+  if (user_locale == locale_t{}) {
+    result.problem = LocaleDecimalMark::Problem::kNotInstalled;
+    return result;
+  }
+  const char* point = nl_langinfo_l(RADIXCHAR, user_locale);
+  result.point = point != nullptr ? point : "";
+  freelocale(user_locale);
+  if (result.point.size() == 1 && UsableAsDecimalMark(result.point[0])) {
+    result.mark = result.point[0];
+  } else {
+    result.problem = LocaleDecimalMark::Problem::kUnusablePoint;
+  }
+  return result;
+}
+
+void LoadDecimalMark() { decimal_mark = UserLocaleDecimalMark().mark; }
 
 }  // namespace quarnel

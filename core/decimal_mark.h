@@ -3,6 +3,8 @@
 // change part-way.
 #pragma once
 
+#include <string>
+
 namespace quarnel {
 
 // The current separator; "." until LoadDecimalMark says otherwise.
@@ -18,11 +20,27 @@ bool UsableAsDecimalMark(char mark);
 // when it is usable as a mark, "." otherwise.
 void SetDecimalMark(char mark);
 
-// Takes the separator from the user's regional settings: the decimal point
-// of the numeric locale named by the environment (LC_ALL, then LC_NUMERIC,
-// then LANG). A decimal point of one character usable as a mark becomes the
-// mark; any other, an unknown locale or any other failure gives ".". The
-// process-wide locale is left untouched.
+// What the user's regional settings give for the separator: the decimal
+// point of the numeric locale named by the environment (LC_ALL, then
+// LC_NUMERIC, then LANG, the first that is set and not empty). A decimal
+// point of one character usable as a mark is the mark; any other, a locale
+// that is not installed or any other failure gives ".", and says why.
+struct LocaleDecimalMark {
+  enum class Problem {
+    kNone,           // the mark is the locale's decimal point (the C locale's "." when none is named)
+    kNotInstalled,   // the locale cannot be loaded
+    kUnusablePoint,  // its decimal point cannot be a mark: `point`
+  };
+  char mark = '.';
+  Problem problem = Problem::kNone;
+  std::string variable;  // the variable that names the locale: "LC_ALL"; empty when none does
+  std::string locale;    // the locale it names: "de_DE.UTF-8"
+  std::string point;     // the locale's decimal point, where it is loaded
+};
+// Reads the settings and changes nothing, the process-wide locale included.
+LocaleDecimalMark UserLocaleDecimalMark();
+
+// Sets the separator from the user's regional settings (UserLocaleDecimalMark).
 void LoadDecimalMark();
 
 }  // namespace quarnel

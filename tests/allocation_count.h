@@ -26,5 +26,13 @@ void* operator new(std::size_t size) {
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
 }
+// The non-throwing form too (GoogleTest uses it): otherwise it would come
+// from the library or a sanitizer, and its memory would reach the delete
+// below, which frees with std::free.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  quarnel::testing::allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
 void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }

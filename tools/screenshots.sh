@@ -20,9 +20,8 @@ esac
 
 scripts/ensure-packages scripts/packages/build.txt scripts/packages/test.txt scripts/packages/tools.txt
 source scripts/lib/private-servers.sh
-jobs=$(($(nproc) < 2 ? $(nproc) : 2))
-[[ -f $build/CMakeCache.txt ]] || cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j "$jobs" --target Quarnel2_0
+source scripts/lib/build-program.sh
+build_program "$build"
 program=$(realpath "$build/app/Quarnel2_0")
 out=docs/screenshots
 mkdir -p "$out"

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -55,6 +56,9 @@ class TEditPairedField final : public PairedField {
 
 TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMain>()) {
   ui->setupUi(this);
+  // Texts of any length, where QLineEdit would stop at 32767 characters: the
+  // unit fields' typing limit alone bounds what the user enters.
+  for (TEdit* field : findChildren<TEdit*>()) field->setMaxLength(std::numeric_limits<int>::max());
   announcer_ = new TAnnouncer(*this);
   ApplyFormLook();
   PlaceOnScreen(*this, kDesignedPosition);
@@ -100,6 +104,7 @@ void TMain::ConnectUnitField(const UnitField& field, UnitFieldPair& pair) {
   TEdit& unit = Field(field.name);
   TEdit& paired = Field(field.paired_name);
   pair = {field.direction, &unit, &paired};
+  unit.setTypingLimit(kTypingLimit);
   connect(&unit, &TEdit::KeyUp, this, Guarded(this, KeyUpHandler(field.direction)));
   // A change of the user's empties the paired field until a key release
   // converts the new text, so that it never shows the conversion of another

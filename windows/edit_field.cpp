@@ -8,13 +8,14 @@
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextBoundaryFinder>
 #include <QToolTip>
 #include <algorithm>
 
 #include "core/decimal_mark.h"
+#include "core/grapheme_break.h"
 #include "windows/field_accessible.h"
 #include "windows/handler_guard.h"
+#include "windows/held_key.h"
 #include "windows/readable_colours.h"
 #include "windows/readable_text.h"
 #include "windows/scheme_follower.h"
@@ -34,12 +35,18 @@ qsizetype CommonPrefixLength(const QString& a, const QString& b) {
 }
 
 // The last place at or before `position` where one character of `text` ends
-// and the next begins, as the user sees characters.
+// and the next begins, as the user sees characters: the core's boundaries,
+// by which quarnel-convert cuts a text as this field does.
 qsizetype CharacterStartAtOrBefore(const QString& text, qsizetype position) {
-  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-  characters.setPosition(std::max(position, qsizetype{0}));
-  if (!characters.isAtBoundary()) characters.toPreviousBoundary();
-  return characters.position();
+  GraphemeBreaks breaks;
+  qsizetype offset = 0;
+  qsizetype start = 0;
+  for (const char32_t code : text.toUcs4()) {
+    if (offset > position) return start;
+    if (breaks.BreakBefore(code)) start = offset;
+    offset += QChar::requiresSurrogates(code) ? 2 : 1;
+  }
+  return offset <= position ? offset : start;
 }
 
 // The numeric keypad's decimal key, which keyboard layouts give "." or ",".
@@ -64,8 +71,9 @@ QValidator::State TypingLimit::validate(QString& text, int& cursor) const {
   if (text.size() <= limit_) return Acceptable;
   // A user change replaces before_[start, end) with the inserted text and
   // leaves the cursor right after the insertion, so everything after the
-  // cursor is the untouched tail of before_. (Undo of Delete leaves the
-  // cursor before what it brings back; start then stops at 0.)
+  // cursor is the untouched tail of before_. Undo and Redo, which may leave
+  // the cursor anywhere, never come here: they run without the limit
+  // (WithoutTypingLimit).
   const qsizetype tail = text.size() - cursor;
   const qsizetype end = before_.size() - tail;
   const qsizetype start =
@@ -204,7 +212,7 @@ void TEdit::keyReleaseEvent(QKeyEvent* event) {
   // The field finishes its own handling of the release before the
   // conversion runs, whatever the conversion then does.
   QLineEdit::keyReleaseEvent(event);
-  if (!event->isAutoRepeat()) emit KeyUp();
+  if (!StillHeld(*event)) emit KeyUp();
 }
 
 bool TEdit::ShowsWholeText() const {

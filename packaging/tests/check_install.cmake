@@ -1,7 +1,8 @@
 # Installs the build into a staging folder (DESTDIR, prefix /usr) and checks
 # that a desktop finds everything: the program and its lower-case link,
 # quarnel-convert, the menu entry whose Exec and Icon resolve to installed
-# files, the metainfo file, and each theme icon at the size its folder names.
+# files, the metainfo file, each theme icon at the size its folder names,
+# and the manual pages, quarnel(1) under the program file's name too.
 #
 # cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DAPP_ID=... -DEXECUTABLE=... -P check_install.cmake
 
@@ -83,6 +84,22 @@ foreach(size 32 48 64 128 256)
     fail("the ${size}x${size} icon is ${width} x ${height} pixels")
   endif()
 endforeach()
+
+# The manual pages.
+set(manual ${root}/share/man/man1)
+foreach(page quarnel.1 quarnel-convert.1)
+  if(NOT EXISTS ${manual}/${page} OR IS_SYMLINK ${manual}/${page})
+    fail("no manual page share/man/man1/${page}")
+  endif()
+endforeach()
+if(NOT IS_SYMLINK ${manual}/${EXECUTABLE}.1)
+  fail("share/man/man1/${EXECUTABLE}.1 is not a symbolic link")
+else()
+  file(READ_SYMLINK ${manual}/${EXECUTABLE}.1 target)
+  if(NOT target STREQUAL "quarnel.1")
+    fail("share/man/man1/${EXECUTABLE}.1 points to '${target}', not to 'quarnel.1' beside it")
+  endif()
+endif()
 
 if(failures)
   message(FATAL_ERROR "The installed files are not complete:\n${failures}")

@@ -1,6 +1,7 @@
 // The application object of the shell, as the test program's own: errors
 // leaving event handlers, the start-up guard, the run of the two windows and
-// regional-settings changes.
+// regional-settings changes. (An error that escapes every guard ends the
+// process: program_test.)
 #include "app/application.h"
 
 #include <QAbstractButton>
@@ -8,7 +9,6 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 #include <stdexcept>
 
 #include "app/error_box.h"
@@ -48,19 +48,6 @@ void CloseNextBox(Box& box) {
     shown->button(QMessageBox::Ok)->click();
   });
 }
-
-// An event handler that fails.
-class FailingHandler : public QObject {
- public:
-  explicit FailingHandler(std::function<void()> fail) : fail_(std::move(fail)) {}
-  bool event(QEvent* event) override {
-    if (event->type() == QEvent::User) fail_();
-    return QObject::event(event);
-  }
-
- private:
-  std::function<void()> fail_;
-};
 
 }  // namespace
 
@@ -115,18 +102,6 @@ class ApplicationTest : public QObject {
     RunGuarded([] { throw EAbort(); });
     QTest::qWait(10);  // the closer runs and finds no box
     QVERIFY(!box.shown);
-  }
-
-  // An error that reaches the event dispatch outside any guard is still
-  // shown, and the event counts as handled rather than lost.
-  void ErrorReachingTheDispatchIsShownAsALastResort() {
-    FailingHandler handler([] { throw EOverflow(); });
-    Box box;
-    CloseNextBox(box);
-    QEvent event(QEvent::User);
-    QVERIFY(QCoreApplication::sendEvent(&handler, &event));
-    QVERIFY(box.shown);
-    QCOMPARE(box.text, "Floating point overflow.");
   }
 
   void StartUpErrorIsShownAndEndsWithStatusZero() {

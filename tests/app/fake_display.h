@@ -1,7 +1,8 @@
-// Displays that a program connects to and gets no window from: an X display
-// that accepts the connection and never answers, as a stopped server does;
-// one that refuses it for want of an authorisation, as the X server says it;
-// and a Wayland socket that never answers.
+// Displays for a program to connect to: an X display that accepts the
+// connection and never answers, as a stopped server does; one that refuses
+// it for want of an authorisation, as the X server says it; a Wayland socket
+// that never answers; and a Wayland compositor that answers the first
+// request and nothing more.
 #pragma once
 
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 #include <QtEndian>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -20,14 +22,15 @@ namespace quarnel::test {
 
 class FakeDisplay {
  public:
-  enum class Kind { SilentX, RefusingX, SilentWayland };
+  enum class Kind { SilentX, RefusingX, SilentWayland, AnsweringWayland };
 
   // A Wayland socket is made in `runtime_folder` (the program's
   // XDG_RUNTIME_DIR); an X display takes the first free display number from
   // 4700 on, in the abstract socket namespace, where X clients look first.
   FakeDisplay(Kind kind, const QString& runtime_folder) {
-    if (kind == Kind::SilentWayland) {
-      name_ = QStringLiteral("quarnel-silent");
+    if (kind == Kind::SilentWayland || kind == Kind::AnsweringWayland) {
+      name_ = kind == Kind::SilentWayland ? QStringLiteral("quarnel-silent")
+                                          : QStringLiteral("quarnel-answering");
       Listen(runtime_folder.toStdString() + '/' + name_.toStdString(), false);
     } else {
       for (int number = 4700; number < 4800 && socket_ < 0; ++number) {
@@ -36,12 +39,14 @@ class FakeDisplay {
       }
     }
     // A silent display never accepts: the system completes the connection.
-    if (kind == Kind::RefusingX && socket_ >= 0) refuser_ = std::thread([this] { RefuseOneClient(); });
+    if (socket_ < 0) return;
+    if (kind == Kind::RefusingX) server_ = std::thread([this] { RefuseOneClient(); });
+    if (kind == Kind::AnsweringWayland) server_ = std::thread([this] { AnswerOneSync(); });
   }
 
   ~FakeDisplay() {
     if (socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);  // ends a waiting accept()
-    if (refuser_.joinable()) refuser_.join();
+    if (server_.joinable()) server_.join();
     if (socket_ >= 0) ::close(socket_);
   }
 
@@ -95,9 +100,29 @@ class FakeDisplay {
     ::close(client);
   }
 
+  // A client's first Wayland request is a sync (object 1, the display,
+  // opcode 0, 12 bytes, the new callback's id); the compositor's answer is
+  // the callback's done event (opcode 0, a serial) and the display's
+  // delete_id event (opcode 1) for the callback. In the machine's byte order.
+  void AnswerOneSync() {
+    const int client = ::accept(socket_, nullptr, nullptr);
+    if (client < 0) return;
+    std::array<std::uint32_t, 3> sync{};
+    if (::read(client, sync.data(), sizeof sync) == sizeof sync && sync[0] == 1 && sync[1] == (12u << 16)) {
+      const std::uint32_t callback = sync[2];
+      const std::array<std::uint32_t, 6> answer{callback, 12u << 16, 0, 1, (12u << 16) | 1, callback};
+      const ssize_t written = ::write(client, answer.data(), sizeof answer);
+      static_cast<void>(written);
+      // Until the client hangs up.
+      while (::read(client, sync.data(), sizeof sync) > 0) {
+      }
+    }
+    ::close(client);
+  }
+
   QString name_;
   int socket_ = -1;
-  std::thread refuser_;
+  std::thread server_;
 };
 
 }  // namespace quarnel::test

@@ -11,20 +11,19 @@
 //   close-main   closes the main window
 //   direction    reports the application's layout direction
 //   alive        reports that the event loop still runs
-//   watchdog     reports whether the start-up watchdog thread still runs
+//   unguarded-error  sends an event whose handler throws, outside every guard
 // "N*step" runs a step N times, each from an event of its own.
 // Besides, it reports every close request either window receives and the
 // destruction of both.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -52,13 +51,11 @@ class CloseReporter : public QObject {
   }
 };
 
-bool ThreadRuns(const QString& name) {
-  for (const QString& thread : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(thread));
-    if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).trimmed() == name) return true;
-  }
-  return false;
-}
+// An object whose event handler fails, with no guard around it.
+class UnguardedHandler : public QObject {
+ public:
+  bool event(QEvent*) override { throw std::runtime_error("thrown past every guard"); }
+};
 
 // Types "1" into the emptied field and reports what its paired field shows.
 void TypeOne(QWidget& main, const char* field_name, const char* paired_name) {
@@ -97,8 +94,10 @@ void Run(const QString& step) {
                                                               : "direction right to left");
   } else if (step == "alive") {
     Report("alive");
-  } else if (step == "watchdog") {
-    Report(ThreadRuns("start-up watch") ? "start-up watch runs" : "no start-up watch");
+  } else if (step == "unguarded-error") {
+    UnguardedHandler handler;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&handler, &event);
   } else {
     qFatal("probe: unknown step %s", qPrintable(step));
   }

@@ -1,14 +1,20 @@
 // The built program as a child process on the offscreen platform, driven by
 // the probe (probe.cpp): how it ends, its title, its command line and the
-// decimal mark it takes from its environment; and how it ends when no
-// window can be opened.
+// decimal mark it takes from its environment; how it ends when no window can
+// be opened or its start-up fails; and its start on a slow X display.
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 
 #include "fake_display.h"
+#include "x_server.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,10 +47,6 @@ class ProgramTest : public QObject {
         << "QUARNEL.OLD" << QStringList() << QStringList() << "error-box,alt-e"
         << u"box caption Quarnel\nbox text \u200E'x' is not a valid floating point value.\n"
            u"destroyed TAboutForm\ndestroyed TMain\n"_s;
-    // The one thread of the program's own waits for the window system only.
-    QTest::newRow("no start-up watchdog once the window system answered")
-        << "Quarnel2_0" << QStringList() << QStringList() << "watchdog,close-main"
-        << "no start-up watch\nclose TMain\ndestroyed TAboutForm\ndestroyed TMain\n";
     QTest::newRow("Qt's own options change nothing")
         << "Quarnel2_0" << QStringList{"-reverse", "-platform", "xcb:display=:99", "-style", "windows", "x"}
         << QStringList() << "direction,close-main"
@@ -82,49 +84,58 @@ class ProgramTest : public QObject {
     QCOMPARE(process.exitCode(), 0);
   }
 
-  // No window can be opened: exactly one line on standard error that says
-  // what is missing, status 1, and neither a hang nor an abort (which would
-  // leave a core file and read as a crash). "{display}" stands for the fake
-  // display's name.
+  // No window can be opened: one line on standard error that says what is
+  // missing, naming the program as it was started, status 1, within 30 s,
+  // and neither a hang nor an abort (which would read as a crash). Before
+  // the line stands only what a display library or Qt says itself, which
+  // `said` names a part of (none when the line stands alone). "{display}"
+  // stands for the fake display's name.
   void WithoutAWindowSystem_data() {
+    QTest::addColumn<QString>("command");          // the program, or its link, in the build folder
     QTest::addColumn<QStringList>("environment");  // NAME=VALUE
     QTest::addColumn<int>("fake_display");         // a FakeDisplay::Kind, or -1 for none
     QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("said");
     constexpr int kNone = -1;
-    QTest::newRow("no display set") << QStringList() << kNone
-                                    << "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    using enum FakeDisplay::Kind;
+    QTest::newRow("no display set") << "Quarnel2_0" << QStringList() << kNone
+                                    << "no display (DISPLAY and WAYLAND_DISPLAY are not set)"
+                                    << "";
+    QTest::newRow("started through the link")
+        << "quarnel" << QStringList() << kNone << "no display (DISPLAY and WAYLAND_DISPLAY are not set)"
+        << "";
     QTest::newRow("X display that is not there")
-        << QStringList{"DISPLAY=:4711"} << kNone << "could not connect to display :4711";
+        << "Quarnel2_0" << QStringList{"DISPLAY=:4711"} << kNone << "could not connect to the X display :4711"
+        << "";
     QTest::newRow("X display that refuses the connection")
-        << QStringList{"DISPLAY={display}"} << int(FakeDisplay::Kind::RefusingX)
-        << "could not connect to display {display} (Authorization required, but no authorization protocol "
-           "specified)";
+        << "Quarnel2_0" << QStringList{"DISPLAY={display}"} << int(RefusingX)
+        << "could not connect to the X display {display}"
+        << "Authorization required, but no authorization protocol specified";
     QTest::newRow("X display that never answers")
-        << QStringList{"DISPLAY={display}"} << int(FakeDisplay::Kind::SilentX)
-        << "no answer from the window system within 5 seconds (DISPLAY={display})";
+        << "Quarnel2_0" << QStringList{"DISPLAY={display}"} << int(SilentX)
+        << "no answer from the X display {display} within 20 s"
+        << "";
     QTest::newRow("Wayland display that is not there")
-        << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=quarnel-nowhere"} << kNone
-        << "no Wayland compositor at quarnel-nowhere (No such file or directory)";
+        << "Quarnel2_0" << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=quarnel-nowhere"} << kNone
+        << "no Wayland compositor at quarnel-nowhere (No such file or directory)"
+        << "";
     QTest::newRow("Wayland compositor that never answers")
-        << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY={display}"}
-        << int(FakeDisplay::Kind::SilentWayland)
-        << "no answer from the window system within 5 seconds (QT_QPA_PLATFORM=wayland, "
-           "WAYLAND_DISPLAY={display})";
-    QTest::newRow("neither of two platforms")
-        << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "WAYLAND_DISPLAY=quarnel-nowhere"} << kNone
-        << "no Wayland compositor at quarnel-nowhere (No such file or directory); no X display (DISPLAY is "
-           "not "
-           "set)";
-    QTest::newRow("unknown platform") << QStringList{"QT_QPA_PLATFORM=nonsense"} << kNone
-                                      << "Could not find the Qt platform plugin \"nonsense\" in \"\"";
+        << "Quarnel2_0" << QStringList{"WAYLAND_DISPLAY={display}"} << int(SilentWayland)
+        << "no answer from the Wayland compositor at {display} within 20 s"
+        << "";
+    // Without the machine's keyboards and mice, which are not the test's.
     QTest::newRow("platform without a screen")
-        << QStringList{"QT_QPA_PLATFORM=linuxfb:fb=/dev/quarnel-nowhere"} << kNone
-        << "no screen on the linuxfb platform";
+        << "Quarnel2_0"
+        << QStringList{"QT_QPA_PLATFORM=linuxfb:fb=/dev/quarnel-nowhere", "QT_QPA_FB_DISABLE_INPUT=1"}
+        << kNone << "no screen on the linuxfb platform"
+        << "/dev/quarnel-nowhere";
   }
   void WithoutAWindowSystem() {
+    QFETCH(QString, command);
     QFETCH(QStringList, environment);
     QFETCH(int, fake_display);
     QFETCH(QString, missing);
+    QFETCH(QString, said);
     QTemporaryDir runtime_folder;
     QVERIFY(runtime_folder.isValid());
     std::optional<FakeDisplay> display;
@@ -132,52 +143,148 @@ class ProgramTest : public QObject {
       display.emplace(FakeDisplay::Kind(fake_display), runtime_folder.path());
       QVERIFY2(display->Listening(), "no fake display could be made");
     }
-    QProcess process;
-    QProcessEnvironment settings = WithoutWindowSystemSettings(runtime_folder.path());
-    for (QString setting : environment) {
-      if (display) setting.replace("{display}", display->Name());
-      settings.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-    }
-    process.setProcessEnvironment(settings);
-    process.start(QUARNEL_PROGRAM, QStringList());
-    QVERIFY2(process.waitForFinished(30000), "the program did not end");
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 1);
+    if (display) environment.replaceInStrings("{display}", display->Name());
+    Ended ended;
+    RunUntilItEnds(QFileInfo(QUARNEL_PROGRAM).dir().filePath(command), runtime_folder.path(), environment,
+                   ended);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(ended.milliseconds < 30000, qPrintable(QStringLiteral("it took %1 ms").arg(ended.milliseconds)));
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.code, 1);
     if (display) missing.replace("{display}", display->Name());
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-             "Quarnel2_0: cannot open a window: " + missing + '\n');
-    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    const QString line = command + ": cannot open a window: " + missing + '\n';
+    if (said.isEmpty()) {
+      QCOMPARE(ended.errors, line);
+    } else {
+      const QString& errors = ended.errors;
+      QVERIFY2(errors.indexOf(said) >= 0 && errors.indexOf(said) < errors.indexOf(line), qPrintable(errors));
+      QVERIFY2(errors.endsWith(line) && errors.count(line) == 1, qPrintable(errors));
+    }
+    QCOMPARE(ended.output, QString());
   }
 
-  // What Qt said while it looked for a window system is held back only until
-  // one is open: then it goes to standard error, as from any Qt program.
-  void WindowSystemMessagesShowOnceAWindowOpens() {
+  // Whatever ends the start-up otherwise keeps its own words on standard
+  // error: Qt's fatal messages, and a library's reason before it aborts.
+  void StartUpFailuresKeepTheirOwnWords_data() {
+    QTest::addColumn<QStringList>("environment");  // NAME=VALUE
+    QTest::addColumn<QString>("words");
+    QTest::newRow("unknown platform")
+        << QStringList{"QT_QPA_PLATFORM=nonsense"}
+        << "qt.qpa.plugin: Could not find the Qt platform plugin \"nonsense\" in \"\"\n";
+    QTest::newRow("Qt's warnings made fatal")
+        << QStringList{"QT_QPA_PLATFORM=nonsense;offscreen", "QT_FATAL_WARNINGS=1"}
+        << "qt.qpa.plugin: Could not find the Qt platform plugin \"nonsense\" in \"\"\n";
+    QTest::newRow("a library that gives up")
+        << QStringList{"QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" QUARNEL_FAILING_LIBRARY}
+        << "failing_library: giving up: the device is gone\n";
+  }
+  void StartUpFailuresKeepTheirOwnWords() {
+    QFETCH(QStringList, environment);
+    QFETCH(QString, words);
     QTemporaryDir runtime_folder;
     QVERIFY(runtime_folder.isValid());
-    QProcessEnvironment settings = WithoutWindowSystemSettings(runtime_folder.path());
-    settings.insert("QT_QPA_PLATFORM", "nonsense;offscreen");
-    settings.insert("LD_PRELOAD", QUARNEL_PROBE);
-    settings.insert("QUARNEL_PROBE_STEPS", "close-main");
-    QProcess process;
-    process.setProcessEnvironment(settings);
-    process.start(QUARNEL_PROGRAM, QStringList());
-    QVERIFY2(process.waitForFinished(30000), "the program did not end");
-    QCOMPARE(process.exitCode(), 0);
-    const QString errors = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(errors.startsWith("qt.qpa.plugin: Could not find the Qt platform plugin \"nonsense\" in \"\"\n"),
-             qPrintable(errors));
+    Ended ended;
+    RunUntilItEnds(QUARNEL_PROGRAM, runtime_folder.path(), environment, ended);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(ended.status, QProcess::CrashExit);
+    const QString& errors = ended.errors;
+    QVERIFY2(errors.startsWith(words) || errors.contains('\n' + words), qPrintable(errors));
+    QVERIFY2(!errors.contains("cannot open a window"), qPrintable(errors));
+  }
+
+  // Qt's messages while it looks for a window system go to standard error
+  // as from any Qt program, and the program runs.
+  void QtMessagesGoTheirUsualWay() {
+    QTemporaryDir runtime_folder;
+    QVERIFY(runtime_folder.isValid());
+    Ended ended;
+    RunUntilItEnds(
+        QUARNEL_PROGRAM, runtime_folder.path(),
+        {"QT_QPA_PLATFORM=nonsense;offscreen", "LD_PRELOAD=" QUARNEL_PROBE, "QUARNEL_PROBE_STEPS=close-main"},
+        ended);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(ended.code, 0);
+    QVERIFY2(ended.errors.startsWith(
+                 "qt.qpa.plugin: Could not find the Qt platform plugin \"nonsense\" in \"\"\n"),
+             qPrintable(ended.errors));
+  }
+
+  // A display whose connection takes 8 s (slow_display.cpp) still gets its
+  // window, and the program then works as usual.
+  void SlowDisplayGetsItsWindow() {
+    const XServer x_server;
+    QVERIFY2(!x_server.Display().isEmpty(), "Xvfb (Debian package xvfb) did not start");
+    QTemporaryDir runtime_folder;
+    QVERIFY(runtime_folder.isValid());
+    Ended ended;
+    RunUntilItEnds(
+        QUARNEL_PROGRAM, runtime_folder.path(),
+        {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x_server.Display(),
+         "LD_PRELOAD=" QUARNEL_SLOW_DISPLAY " " QUARNEL_PROBE, "QUARNEL_PROBE_STEPS=celsius,alt-e"},
+        ended, 120000);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(ended.milliseconds >= 8000, "the display's connection was not slowed down");
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.output, "FarBox 33.79999\ndestroyed TAboutForm\ndestroyed TMain\n");
+    QCOMPARE(ended.code, 0);
+    qInfo("started and ended in %lld ms", static_cast<long long>(ended.milliseconds));
+  }
+
+  // An error that reaches the event dispatch outside every guard has left
+  // Qt in a state no one knows: its message goes to standard error and the
+  // program aborts, rather than show a box and go on.
+  void ErrorReachingTheEventDispatchAborts() {
+    QTemporaryDir runtime_folder;
+    QVERIFY(runtime_folder.isValid());
+    Ended ended;
+    RunUntilItEnds(QUARNEL_PROGRAM, runtime_folder.path(),
+                   {"QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" QUARNEL_PROBE,
+                    "QUARNEL_PROBE_STEPS=unguarded-error,alive"},
+                   ended);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(ended.status, QProcess::CrashExit);
+    QCOMPARE(ended.output, QString());  // no box, and the loop did not go on
+    QVERIFY2(
+        ended.errors.contains("Quarnel2_0: an error reached Qt's event dispatch: thrown past every guard\n"),
+        qPrintable(ended.errors));
   }
 
  private:
-  // The test's own environment without any window system in it, with its
-  // runtime folder (where Wayland sockets are looked for) in `runtime_folder`.
-  static QProcessEnvironment WithoutWindowSystemSettings(const QString& runtime_folder) {
-    QProcessEnvironment settings = QProcessEnvironment::systemEnvironment();
+  // How a run of the program ended, and what it wrote.
+  struct Ended {
+    QProcess::ExitStatus status = QProcess::NormalExit;
+    int code = -1;
+    QString output;
+    QString errors;
+    qint64 milliseconds = 0;
+  };
+
+  // Runs `program` until it ends, or fails the test when it does not end
+  // within `timeout` ms. Its environment is the test's own without any
+  // window system in it, `settings` (NAME=VALUE) on top, and its runtime
+  // folder (where Wayland sockets are looked for) `runtime_folder`. An abort
+  // leaves no core file.
+  static void RunUntilItEnds(const QString& program, const QString& runtime_folder,
+                             const QStringList& settings, Ended& ended, int timeout = 30000) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) {
-      settings.remove(name);
+      environment.remove(name);
     }
-    settings.insert("XDG_RUNTIME_DIR", runtime_folder);
-    return settings;
+    environment.insert("XDG_RUNTIME_DIR", runtime_folder);
+    for (const QString& setting : settings)
+      environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setChildProcessModifier([] {
+      const rlimit none{0, 0};
+      ::setrlimit(RLIMIT_CORE, &none);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, QStringList());
+    QVERIFY2(process.waitForFinished(timeout), "the program did not end");
+    ended = {process.exitStatus(), process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+             QString::fromUtf8(process.readAllStandardError()), clock.elapsed()};
   }
 };
 

@@ -1,6 +1,6 @@
 // What start-up settles without a window system: the title from the
-// executable's name and the start-up floating-point environment. How the
-// program ends without a window system is program_test's.
+// executable's name and the start-up floating-point environment. The title
+// of a program under another name is program_test's.
 #include "app/start_up.h"
 
 #include <QTest>
@@ -45,8 +45,6 @@ class StartUpTest : public QObject {
     QFETCH(QString, title);
     QCOMPARE(quarnel::TitleFromExecutablePath(path), title);
   }
-
-  void ExecutablePathIsThisProgram() { QCOMPARE(ExecutablePath(), QCoreApplication::applicationFilePath()); }
 
   void StartupFloatingPointEnvironment() {
 #if defined(__i386__) || defined(__x86_64__)

@@ -62,6 +62,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
     if (out[1] < 0) Fail("open /dev/full");
   } else {
     MakePipe(out);
+    // As another program of a pipeline may leave it: the flag belongs to
+    // the pipe's end, which the child shares.
+    if (output == Output::kNonBlockingPipe) fcntl(out[1], F_SETFL, O_NONBLOCK);
   }
   if (output != Output::kTerminal) MakePipe(err);
 

@@ -13,9 +13,10 @@ namespace quarnel::convert::testing {
 class ChildProcess {
  public:
   enum class Output {
-    kPipes,     // standard output and error on pipes of their own
-    kTerminal,  // both on one pseudo-terminal
-    kFull,      // standard output on /dev/full, where every write fails
+    kPipes,            // standard output and error on pipes of their own
+    kTerminal,         // both on one pseudo-terminal
+    kFull,             // standard output on /dev/full, where every write fails
+    kNonBlockingPipe,  // as kPipes, standard output's pipe left non-blocking
   };
 
   // Starts `command` (a program and its arguments) with `environment`

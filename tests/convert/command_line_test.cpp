@@ -46,6 +46,10 @@ TEST(CommandLineTest, TellsAComputationFromFiles) {
       {{"--", "-x.tsv"}, Action::kTable, {"-x.tsv"}, std::nullopt},
       {{"--decimal-mark=.", "--decimal-mark=,"}, Action::kTable, {}, ','},
       {{"bar", "--help"}, Action::kHelp, {}, std::nullopt},
+      {{"-h"}, Action::kHelp, {}, std::nullopt},
+      {{"cel", "-h"}, Action::kHelp, {}, std::nullopt},
+      {{"--", "cel", "-h"}, Action::kOne, {"cel", "-h"}, std::nullopt},
+      {{"--header", "rows.tsv"}, Action::kTable, {"rows.tsv"}, std::nullopt},
       {{"--version", "--bogus"}, Action::kVersion, {}, std::nullopt},
   };
   for (const Parsed& expected : cases) {
@@ -56,6 +60,13 @@ TEST(CommandLineTest, TellsAComputationFromFiles) {
     EXPECT_EQ(invocation.operands, expected.operands) << command_line;
     EXPECT_EQ(invocation.decimal_mark, expected.mark) << command_line;
   }
+}
+
+TEST(CommandLineTest, HeaderIsAnOption) {
+  EXPECT_TRUE(Parse({"--header"}).header);
+  EXPECT_TRUE(Parse({"a.tsv", "--header", "b.tsv"}).header);
+  EXPECT_FALSE(Parse({"a.tsv"}).header);
+  EXPECT_EQ(Parse({"--", "--header"}).operands, std::vector<std::string_view>{"--header"});
 }
 
 TEST(CommandLineTest, NamesWhatIsWrongWithAUsage) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/convert/child_process.h"
@@ -34,11 +37,12 @@ struct Run {
   std::string err;
 };
 
-void ExpectRuns(const std::vector<Run>& runs, const std::vector<std::string>& environment = {"LC_ALL=C"}) {
+void ExpectRuns(const std::vector<Run>& runs, const std::vector<std::string>& environment = {"LC_ALL=C"},
+                std::string_view input = {}) {
   for (const Run& run : runs) {
     std::string command_line = "quarnel-convert";
     for (const std::string& argument : run.arguments) command_line += " '" + argument + "'";
-    const ChildProcess::Finished finished = RunConvert(run.arguments, {}, environment);
+    const ChildProcess::Finished finished = RunConvert(run.arguments, input, environment);
     EXPECT_EQ(finished.status, run.status) << command_line;
     EXPECT_EQ(finished.out, run.out) << command_line;
     EXPECT_EQ(finished.err, run.err) << command_line;
@@ -61,12 +65,37 @@ TEST(ProgramTest, OneComputation) {
        "",
        "quarnel-convert: bar: '1000000' is not strictly between -999999.99 and 999999.99; nothing is "
        "converted\n"},
-      {{"--decimal-mark=,", "bar", "-999999,99"},
+      {{"--decimal-mark=,", "bar", "-1E6"},
        1,
        "",
-       "quarnel-convert: bar: '-999999,99' is not strictly between -999999,99 and 999999,99; nothing is "
+       "quarnel-convert: bar: '-1E6' is not strictly between -999999,99 and 999999,99; nothing is "
        "converted\n"},
       {{"cel", " - "}, 1, "", "quarnel-convert: cel: ' - ' holds no number; nothing is converted\n"},
+  });
+}
+
+// A text longer than a unit field takes gives what the window shows for the
+// part it keeps, where it would go for that part, and one more line.
+TEST(ProgramTest, ALongerTextIsReadAsTheFieldKeepsIt) {
+  const auto cut = [](const char* name, const char* text, const char* kept) {
+    return std::string("quarnel-convert: ") + name + ": '" + text +
+           "' is longer than the 8 characters the field takes; the window keeps '" + kept + "'\n";
+  };
+  ExpectRuns({
+      {{"bar", "123456.789"}, 1, "1790591.28546\n", cut("bar", "123456.789", "123456.7")},
+      {{"cel", "-17.777778"}, 1, "0.00014\n", cut("cel", "-17.777778", "-17.7777")},
+      {{"far", "abcdefghij"},
+       1,
+       "",
+       cut("far", "abcdefghij", "abcdefgh") + "'abcdefgh' is not a valid floating point value.\n"},
+      {{"psi", "12345678x"},
+       1,
+       "",
+       cut("psi", "12345678x", "12345678") +
+           "quarnel-convert: psi: '12345678' is not strictly between -999999.99 and 999999.99; nothing is "
+           "converted\n"},
+      // The interpolation's fields take any length.
+      {{"interpolate", "20", "100", "100", "137.9", "50.000000000000000000"}, 0, "114.212497711182\n", ""},
   });
 }
 
@@ -84,6 +113,19 @@ TEST(ProgramTest, UsageErrorsSayWhatIsWrongAndWhereHelpIs) {
        "digit, +, -, E, e and the space\n" +
            std::string(kTryHelp)},
       {{"--version"}, 0, "quarnel-convert (Quarnel) " QUARNEL_VERSION "\n", ""},
+      // Neither a field nor a file: a mistyped field, the fields listed once.
+      {{"kpa", "100"},
+       2,
+       "",
+       "quarnel-convert: unknown field 'kpa', and no file of that name\n"
+       "The fields are bar, psi, cel, far, nmm, ksi, interpolate and the window's names Bar, Psi, CelBox, "
+       "FarBox, NewtonBox, KsiBox, in any letter case.\n" +
+           std::string(kTryHelp)},
+      {{"./kpa", "100"},
+       2,
+       "",
+       "quarnel-convert: ./kpa: No such file or directory\nquarnel-convert: 100: No such file or "
+       "directory\n"},
   });
 }
 
@@ -92,17 +134,55 @@ TEST(ProgramTest, HelpNamesTheFieldsStatusesAndExitStatuses) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_TRUE(help.out.starts_with("Usage: quarnel-convert [OPTION]... FIELD TEXT\n")) << help.out;
-  for (const char* word : {"bar  Bar", "psi  Psi", "cel  CelBox", "far  FarBox", "nmm  NewtonBox",
-                           "ksi  KsiBox", "interpolate LOWTEMP LOWSTRESS UPTEMP UPSTRESS DESIGNTEMP",
-                           "refused", "invalid", "--decimal-mark=CHAR", "Exit status:", "Examples:"}) {
+  for (const char* word : {"bar  Bar",
+                           "psi  Psi",
+                           "cel  CelBox",
+                           "far  FarBox",
+                           "nmm  NewtonBox",
+                           "ksi  KsiBox",
+                           "interpolate LOWTEMP LOWSTRESS UPTEMP UPSTRESS DESIGNTEMP",
+                           "refused",
+                           "invalid",
+                           "  cut  ",
+                           "-h, --help",
+                           "--decimal-mark CHAR\n",
+                           "--decimal-mark=CHAR",
+                           "other than a digit, +, -, E, e and\n                            the space",
+                           "--header",
+                           "1048576 bytes",
+                           "./NAME",
+                           "next-to-last column",
+                           "$(NF-1)",
+                           "Exit status:",
+                           "Examples:"}) {
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
   }
+  EXPECT_EQ(RunConvert({"-h"}).out, help.out);
 }
 
 TEST(ProgramTest, TheDecimalMarkFollowsTheLocaleUnlessGiven) {
   ExpectRuns({{{"cel", "1,5"}, 0, "34,7\n", ""}, {{"--decimal-mark=.", "cel", "1.5"}, 0, "34.7\n", ""}},
              kGermanLocale);
-  ExpectRuns({{{"cel", "1.5"}, 0, "34.7\n", ""}}, {"LC_ALL=", "LC_NUMERIC=", "LANG=no_SUCH.locale"});
+  ExpectRuns({{{"cel", "1.5"}, 0, "34.7\n", ""}}, {"LC_ALL=", "LC_NUMERIC=", "LANG=C"});
+}
+
+// A locale that gives no mark is named, and the rows still convert.
+TEST(ProgramTest, ALocaleThatGivesNoMarkIsSaid) {
+  ExpectRuns(
+      {{{"cel", "1.5"},
+        0,
+        "34.7\n",
+        "quarnel-convert: the locale 'no_SUCH.locale' (LANG) is not installed; the decimal mark is '.'\n"},
+       {{"--decimal-mark=,", "cel", "1,5"}, 0, "34,7\n", ""}},
+      {"LC_ALL=", "LC_NUMERIC=", "LANG=no_SUCH.locale"});
+  std::vector<std::string> pashto = kGermanLocale;
+  pashto[0] = "LC_ALL=ps_AF.UTF-8";
+  ExpectRuns({{{},
+               0,
+               "cel\t1.5\tok\t34.7\n",
+               "quarnel-convert: the decimal point '\xd9\xab' of the locale 'ps_AF.UTF-8' (LC_ALL) cannot "
+               "separate decimals here; the decimal mark is '.'\n"}},
+             pashto, "cel\t1.5\n");
 }
 
 TEST(ProgramTest, ConvertsATableFromStandardInput) {
@@ -113,7 +193,39 @@ TEST(ProgramTest, ConvertsATableFromStandardInput) {
             "ksi\t36\tok\t248.21125\n");
   EXPECT_EQ(finished.err, "");
   EXPECT_EQ(finished.status, 1);
-  EXPECT_EQ(RunConvert({"-"}, "bar\t1\n").status, 0);
+  EXPECT_EQ(RunConvert({"-"}, "bar\t1\n", {"LC_ALL=C"}).status, 0);
+}
+
+// A spreadsheet's export: a byte-order mark, a header, lone "\r" line ends.
+TEST(ProgramTest, ReadsTablesAsSpreadsheetsWriteThem) {
+  const ChildProcess::Finished finished = RunConvert({"--header"},
+                                                     "\xEF\xBB\xBF"
+                                                     "field\ttext\rbar\t1\rcel\t1\r",
+                                                     {"LC_ALL=C"});
+  EXPECT_EQ(finished.out,
+            "\xEF\xBB\xBF"
+            "field\ttext\tstatus\tresult\rbar\t1\tok\t14.5038\rcel\t1\tok\t33.79999\r");
+  EXPECT_EQ(finished.err, "");
+  EXPECT_EQ(finished.status, 0);
+}
+
+// Standard output left non-blocking by the program before it: every row
+// arrives, however slowly the output is read.
+TEST(ProgramTest, WaitsOnANonBlockingOutput) {
+  std::string rows;
+  for (int i = 0; i < 20000; ++i) rows += "cel\t" + std::to_string(i % 1000) + "\n";
+  const std::string file = (std::filesystem::temp_directory_path() / "quarnel-convert-rows.tsv").string();
+  std::ofstream(file, std::ios::binary) << rows;
+  ChildProcess child(ConvertCommand({file}), {"LC_ALL=C"}, ChildProcess::Output::kNonBlockingPipe);
+  // The pipe fills long before the output is read.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const ChildProcess::Finished finished = child.Wait();
+  std::filesystem::remove(file);
+  EXPECT_EQ(finished.err, "");
+  EXPECT_EQ(finished.status, 0);
+  EXPECT_EQ(std::count(finished.out.begin(), finished.out.end(), '\n'), 20000);
+  EXPECT_TRUE(finished.out.ends_with("cel\t999\tok\t1830.2\n"))
+      << finished.out.substr(finished.out.size() - 100);
 }
 
 class ProgramFilesTest : public ::testing::Test {
@@ -135,6 +247,46 @@ class ProgramFilesTest : public ::testing::Test {
  private:
   std::filesystem::path folder_;
 };
+
+// The program with its standard streams redirected by sh ("> out.tsv").
+ChildProcess::Finished RunRedirected(const std::string& redirections,
+                                     const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {"sh", "-c", "exec \"$@\" " + redirections, "sh"};
+  const std::vector<std::string> convert = ConvertCommand(arguments);
+  command.insert(command.end(), convert.begin(), convert.end());
+  ChildProcess child(command, {"LC_ALL=C"});
+  return child.Wait();
+}
+
+// As cat does: an input that is the output file is refused before anything
+// is written, since the file would grow without end.
+TEST_F(ProgramFilesTest, RefusesAnInputThatIsTheOutputFile) {
+  const std::string rows = "bar\t1\n";
+  const std::string table = File("t.tsv", rows);
+  const std::string other = File("other.tsv", "cel\t1\n");
+  const std::string refused = ": input file is output file\n";
+  struct Case {
+    std::string redirections;
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  for (const Case& run :
+       {Case{">> " + table, {table}, "quarnel-convert: " + table + refused},
+        Case{"< " + table + " >> " + table, {}, "quarnel-convert: standard input" + refused},
+        Case{"> " + table, {other, table}, "quarnel-convert: " + table + refused}}) {
+    const ChildProcess::Finished finished = RunRedirected(run.redirections, run.arguments);
+    EXPECT_EQ(finished.status, 2) << run.redirections;
+    EXPECT_EQ(finished.err, run.err) << run.redirections;
+    std::ifstream written(table, std::ios::binary);
+    const std::string now(std::istreambuf_iterator<char>(written), {});
+    // "> t.tsv" empties the file before the program starts; nothing is added.
+    EXPECT_EQ(now, run.redirections.starts_with(">>") || run.redirections.starts_with("<") ? rows : "")
+        << run.redirections;
+    std::ofstream(table, std::ios::binary) << rows;
+  }
+  // A device both read and written is no file that grows.
+  EXPECT_EQ(RunRedirected("< /dev/null > /dev/null", {}).status, 0);
+}
 
 TEST_F(ProgramFilesTest, ReadsEachFileInTurnAndNamesOneItCannotRead) {
   const std::string first = File("first.tsv", "bar\t1\n");
@@ -183,20 +335,21 @@ TEST(ProgramTest, ATerminalSeesPlaceholdersAFileTheBytes) {
   {
     ChildProcess child(ConvertCommand({"ksi",
                                        "\x9b"
-                                       "31m"}),
+                                       "31m\xff"}),
                        {"LC_ALL=C"}, ChildProcess::Output::kTerminal);
-    EXPECT_EQ(child.Wait().out, "'<U+009B>31m' is not a valid floating point value.\n");
+    EXPECT_EQ(child.Wait().out, "'<0x9B>31m<0xFF>' is not a valid floating point value.\n");
   }
   EXPECT_EQ(RunConvert({"ksi",
                         "\x9b"
-                        "31m"})
+                        "31m"},
+                       {}, {"LC_ALL=C"})
                 .err,
             "'\x9b"
             "31m' is not a valid floating point value.\n");
 }
 
 TEST(ProgramTest, AFailedWriteIsTroubleNotSuccess) {
-  ChildProcess child(ConvertCommand({"bar", "1"}), {}, ChildProcess::Output::kFull);
+  ChildProcess child(ConvertCommand({"bar", "1"}), {"LC_ALL=C"}, ChildProcess::Output::kFull);
   const ChildProcess::Finished finished = child.Wait();
   EXPECT_EQ(finished.status, 2);
   EXPECT_EQ(finished.err, "quarnel-convert: write error: No space left on device\n");

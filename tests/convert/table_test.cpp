@@ -18,30 +18,46 @@ struct Converted {
   bool all_ok;
 };
 
-Converted ConvertTable(std::string_view input, std::size_t piece = std::string_view::npos,
-                       std::size_t longest_line = kLongestLine, bool terminal = false) {
+struct Options {
+  std::size_t piece = std::string_view::npos;
+  std::size_t longest_line = kLongestLine;
+  Header header = Header::kNone;
+  bool terminal = false;
+};
+
+// The inputs converted in turn by one table.
+Converted ConvertTables(std::initializer_list<std::string_view> inputs, const Options& options = {}) {
   SetDecimalMark('.');
-  CapturedOutput output(terminal);
-  Table table(output.output(), longest_line);
-  TextInput text_input(input, piece);
-  const bool all_ok = table.Convert(text_input);
+  CapturedOutput output(options.terminal);
+  Table table(output.output(), options.header, options.longest_line);
+  bool all_ok = true;
+  for (const std::string_view input : inputs) {
+    TextInput text_input(input, options.piece);
+    all_ok = table.Convert(text_input) && all_ok;
+  }
   return {output.Text(), all_ok};
+}
+
+Converted ConvertTable(std::string_view input, const Options& options = {}) {
+  return ConvertTables({input}, options);
 }
 
 const std::string kUnknownField =
     "unknown field: the first column must be bar, psi, cel, far, nmm, ksi, a window field's name or "
     "interpolate";
 
-// Every kind of line, and what comes back for it.
+// Every kind of line and line end, and what comes back for it.
 const std::string kRows =
     "# pressure\n"
     "bar\t1\n"
     "cel\t 37\n"
     "\n"
     "interpolate\t20\t100\t100\t137.9\t50\r\n"
-    "  \t \n"
-    "psi\tabc\n"
+    "  \t \r"
+    "psi\tabc\r"
     "bar\t\n"
+    "bar\t123456.789\n"
+    "cel\t-17.777778\r\n"
     "celsius\t1\n"
     "cel\t 37\t\n"
     "interpolate\t1\t2\n"
@@ -52,9 +68,11 @@ const std::string kConverted =
     "cel\t 37\tok\t98.6\n"
     "\n"
     "interpolate\t20\t100\t100\t137.9\t50\tok\t114.212497711182\r\n"
-    "  \t \n"
-    "psi\tabc\terror\t'abc' is not a valid floating point value.\n"
+    "  \t \r"
+    "psi\tabc\terror\t'abc' is not a valid floating point value.\r"
     "bar\t\trefused\t\n"
+    "bar\t123456.789\tcut\t1790591.28546\n"
+    "cel\t-17.777778\tcut\t0.00014\r\n"
     "celsius\t1\tinvalid\t" +
     kUnknownField +
     "\n"
@@ -72,55 +90,107 @@ TEST(TableTest, AllOkOnlyWhenEveryRowIs) {
   EXPECT_TRUE(ConvertTable("# only ok rows\nbar\t1\n\nksi\t36\n").all_ok);
   EXPECT_TRUE(ConvertTable("").all_ok);
   EXPECT_FALSE(ConvertTable("bar\t1\nbar\t1000000\n").all_ok);
+  // A cut text is not ok, whatever the window shows for the part it keeps.
+  EXPECT_FALSE(ConvertTable("bar\t123456.789\n").all_ok);
 }
 
 TEST(TableTest, TheSameWhereverTheReadsEnd) {
   for (const std::size_t piece : {1, 2, 3, 7, 64}) {
-    EXPECT_EQ(ConvertTable(kRows, piece).output, kConverted) << "reads of " << piece << " bytes";
+    EXPECT_EQ(ConvertTable(kRows, {.piece = piece}).output, kConverted) << "reads of " << piece << " bytes";
   }
 }
 
-// With a longest line of 16 bytes, rows beyond it are echoed in pieces and
-// found invalid; comments and blank lines pass as they are.
+// A line end never counts toward the longest line: a line of 16 bytes of
+// text is whole, whatever ends it.
 TEST(TableTest, LinesLongerThanTheLongestAreEchoedAndInvalid) {
   const std::string long_row = "bar\t" + std::string(40, '1');
   const std::string long_comment = "# " + std::string(40, 'x');
   const std::string long_blank(40, ' ');
-  const std::string input = "cel\t000000000001\n" + long_row + "\r\n" + long_comment + "\n" + long_blank +
-                            "\n"
+  const std::string longest = "NewtonBox\t250.25";  // 16 bytes
+  const std::string input = longest + "\r\n" + long_row + "\r" + long_comment + "\n" + long_blank +
+                            "\r\n"
                             "bar\t1\n" +
-                            long_row;
-  const std::string expected = "cel\t000000000001\tok\t33.79999\n" + long_row +
-                               "\tinvalid\tline longer than 16 bytes\r\n" + long_comment + "\n" + long_blank +
-                               "\n"
+                            longest + "\r" + long_row;
+  const std::string expected = longest + "\tok\t36.29569\r\n" + long_row +
+                               "\tinvalid\tline longer than 16 bytes\r" + long_comment + "\n" + long_blank +
+                               "\r\n"
                                "bar\t1\tok\t14.5038\n" +
-                               long_row + "\tinvalid\tline longer than 16 bytes\n";
-  for (const std::size_t piece : {1, 5, 1000}) {
-    const Converted converted = ConvertTable(input, piece, 16);
+                               longest + "\tok\t36.29569\r" + long_row +
+                               "\tinvalid\tline longer than 16 bytes\n";
+  for (const std::size_t piece : {1, 5, 17, 1000}) {
+    const Converted converted = ConvertTable(input, {.piece = piece, .longest_line = 16});
     EXPECT_EQ(converted.output, expected) << "reads of " << piece << " bytes";
     EXPECT_FALSE(converted.all_ok);
   }
 }
 
-TEST(TableTest, ACarriageReturnInsideALongLineStaysData) {
-  const std::string hashes(20, '#');
-  const std::string line = hashes + "\r" + hashes;
-  for (const std::size_t piece : {1, 21, 1000}) {
-    EXPECT_EQ(ConvertTable(line + "\r", piece, 16).output, line + "\r\n") << "reads of " << piece << " bytes";
-    EXPECT_EQ(ConvertTable(line + "\r\n", piece, 16).output, line + "\r\n")
+// "\r", "\r\n" and "\n" each end a line, wherever the reads split them; a
+// "\r" at the very end is a line end too.
+TEST(TableTest, EachLineKeepsItsOwnLineEnd) {
+  const std::string input = "bar\t1\rbar\t1\r\n\r\r\nbar\t1\n\n\rbar\t1\r";
+  const std::string row = "bar\t1\tok\t14.5038";
+  const std::string expected = row + "\r" + row + "\r\n\r\r\n" + row + "\n\n\r" + row + "\r";
+  const std::string too_long = "bar\t1\tinvalid\tline longer than 4 bytes";
+  const std::string expected_too_long =
+      too_long + "\r" + too_long + "\r\n\r\r\n" + too_long + "\n\n\r" + too_long + "\r";
+  for (const std::size_t piece : {1, 2, 6, 1000}) {
+    EXPECT_EQ(ConvertTable(input, {.piece = piece}).output, expected) << "reads of " << piece << " bytes";
+    EXPECT_EQ(ConvertTable(input, {.piece = piece, .longest_line = 4}).output, expected_too_long)
         << "reads of " << piece << " bytes";
   }
 }
 
+TEST(TableTest, AByteOrderMarkIsReadPastAndKeptAtTheHead) {
+  const std::string mark = "\xEF\xBB\xBF";
+  for (const std::size_t piece : {1, 2, 1000}) {
+    SCOPED_TRACE(piece);
+    const Options options{.piece = piece};
+    EXPECT_EQ(ConvertTable(mark + "bar\t1\n", options).output, mark + "bar\t1\tok\t14.5038\n");
+    EXPECT_EQ(ConvertTable(mark + "# rows\n", options).output, mark + "# rows\n");
+    EXPECT_EQ(ConvertTable(mark, options).output, mark);
+    // Once, at the head of the output: not again for a second input.
+    EXPECT_EQ(ConvertTables({mark + "bar\t1\n", mark + "psi\t1\n"}, options).output,
+              mark + "bar\t1\tok\t14.5038\npsi\t1\tok\t0.06894\n");
+    EXPECT_EQ(ConvertTables({"bar\t1\n", mark + "psi\t1\n"}, options).output,
+              "bar\t1\tok\t14.5038\npsi\t1\tok\t0.06894\n");
+    EXPECT_EQ(ConvertTables({"", mark + "psi\t1\n"}, options).output, mark + "psi\t1\tok\t0.06894\n");
+    // A mark later in the input, or a part of one, is data.
+    EXPECT_EQ(ConvertTable("\n" + mark + "bar\t1\n", options).output,
+              "\n" + mark + "bar\t1\tinvalid\t" + kUnknownField + "\n");
+    EXPECT_EQ(ConvertTable("\xEF\xBB", options).output, "\xEF\xBB\tinvalid\t" + kUnknownField + "\n");
+  }
+}
+
+TEST(TableTest, AHeaderLineNamesTheAddedColumns) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const Options header{.header = Header::kFirstLine};
+  EXPECT_EQ(ConvertTable("field\ttext\r\nbar\t1\r\n", header).output,
+            "field\ttext\tstatus\tresult\r\nbar\t1\tok\t14.5038\r\n");
+  // Each input's first line, whatever it holds; the mark before it.
+  const Converted two = ConvertTables({mark + "bar\t1\nbar\t1\n", "# names\n"}, header);
+  EXPECT_EQ(two.output, mark + "bar\t1\tstatus\tresult\nbar\t1\tok\t14.5038\n# names\tstatus\tresult\n");
+  EXPECT_TRUE(two.all_ok);
+  EXPECT_EQ(ConvertTable("names", header).output, "names\tstatus\tresult\n");
+  EXPECT_EQ(ConvertTable("", header).output, "");
+  const std::string long_names(40, 'n');
+  EXPECT_EQ(
+      ConvertTable(long_names + "\r\nbar\t1", {.piece = 3, .longest_line = 16, .header = Header::kFirstLine})
+          .output,
+      long_names + "\tstatus\tresult\r\nbar\t1\tok\t14.5038\n");
+  // Without the option the first line is a row like any other.
+  EXPECT_EQ(ConvertTable("field\ttext\n").output, "field\ttext\tinvalid\t" + kUnknownField + "\n");
+}
+
 TEST(TableTest, ATerminalSeesPlaceholdersForControls) {
-  const std::string input = "bar\t\x1b[2J\n# \x1b]0;title\x07\n";
+  const std::string input = "bar\t\x1b[2J\xff\n# \x1b]0;title\x07\n";
   const std::string shown =
-      "bar\t<U+001B>[2J\terror\t'<U+001B>[2J' is not a valid floating point value.\n"
+      "bar\t<U+001B>[2J<0xFF>\terror\t'<U+001B>[2J<0xFF>' is not a valid floating point value.\n"
       "# <U+001B>]0;title<U+0007>\n";
-  EXPECT_EQ(ConvertTable(input, std::string_view::npos, kLongestLine, /*terminal=*/true).output, shown);
+  EXPECT_EQ(ConvertTable(input, {.terminal = true}).output, shown);
   // Into a file or a pipe the bytes pass unchanged.
-  EXPECT_EQ(ConvertTable(input).output,
-            "bar\t\x1b[2J\terror\t'\x1b[2J' is not a valid floating point value.\n# \x1b]0;title\x07\n");
+  EXPECT_EQ(
+      ConvertTable(input).output,
+      "bar\t\x1b[2J\xff\terror\t'\x1b[2J\xff' is not a valid floating point value.\n# \x1b]0;title\x07\n");
 }
 
 }  // namespace

@@ -43,8 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Row{"bar", {"1"}, Outcome::kOk, "14.5038"}, Row{"CelBox", {"1"}, Outcome::kOk, "33.79999"},
         Row{"FAR", {"0"}, Outcome::kOk, "-17.77778"}, Row{"nmm", {"-250"}, Outcome::kOk, "-36.25944"},
-        // Nineteen characters, more than a unit field takes, converted whole.
-        Row{"cel", {"0000000000003.00000"}, Outcome::kOk, "37.4"},
         // The five texts in the window's order of the fields: lower
         // temperature and stress, upper temperature and stress, design
         // temperature. Any other order gives another result.
@@ -64,8 +62,59 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"psi", {"abc"}, Outcome::kError, "'abc' is not a valid floating point value."},
         Row{"ksi", {"2E308"}, Outcome::kError, "Floating point overflow."},
         Row{"bar", {""}, Outcome::kRefused, ""}, Row{"bar", {" - "}, Outcome::kRefused, ""},
-        Row{"bar", {"999999.99"}, Outcome::kRefused, ""},
-        Row{"KsiBox", {"-1000000"}, Outcome::kRefused, ""}));
+        Row{"bar", {"1E6"}, Outcome::kRefused, ""}, Row{"KsiBox", {"-1000000"}, Outcome::kRefused, ""}));
+
+// A unit field keeps eight characters of a longer text, and the window
+// shows what it shows for those; the interpolation's fields keep any length.
+TEST(WindowTextCutTest, ALongerTextIsReadAsTheFieldKeepsIt) {
+  SetDecimalMark('.');
+  struct Cut {
+    const char* name;
+    std::string_view text;
+    std::string_view kept;
+    Outcome outcome;
+    const char* result;
+  };
+  const std::string long_zeros = "0000000000003.00000";
+  for (const Cut& row : {
+           Cut{"bar", "123456.789", "123456.7", Outcome::kOk, "1790591.28546"},
+           Cut{"cel", "-17.777778", "-17.7777", Outcome::kOk, "0.00014"},
+           Cut{"bar", "999999.99", "999999.9", Outcome::kOk, "14503798.54962"},
+           Cut{"cel", long_zeros, "00000000", Outcome::kOk, "32"},
+           Cut{"psi", "12345678x", "12345678", Outcome::kRefused, ""},
+           Cut{"ksi", "1.0000000x", "1.000000", Outcome::kOk, "6.89475"},
+           Cut{"far", "abcdefghij", "abcdefgh", Outcome::kError,
+               "'abcdefgh' is not a valid floating point value."},
+           Cut{"nmm", "        -", "        ", Outcome::kRefused, ""},
+       }) {
+    SCOPED_TRACE(std::string(row.name) + " '" + std::string(row.text) + "'");
+    WindowText window_text;
+    const std::string_view texts[] = {row.text};
+    EXPECT_EQ(window_text.Compute(*FindComputation(row.name), texts), row.outcome);
+    EXPECT_EQ(window_text.Text(), row.result);
+    EXPECT_TRUE(window_text.Cut());
+    EXPECT_EQ(window_text.Kept(), row.kept);
+    EXPECT_EQ(StatusWord(row.outcome, window_text.Cut()), "cut");
+  }
+
+  WindowText window_text;
+  const std::string_view fits[] = {"12345678"};
+  EXPECT_EQ(window_text.Compute(*FindComputation("bar"), fits), Outcome::kRefused);
+  EXPECT_FALSE(window_text.Cut());
+  EXPECT_EQ(window_text.Kept(), "12345678");
+  const std::string_view interpolation[] = {"20", "100", "100", "137.9", "50.00000000000000000000"};
+  EXPECT_EQ(window_text.Compute(*FindComputation("interpolate"), interpolation), Outcome::kOk);
+  EXPECT_EQ(window_text.Text(), "114.212497711182");
+  EXPECT_FALSE(window_text.Cut());
+}
+
+TEST(StatusWordTest, NamesTheOutcomeUnlessTheTextWasCut) {
+  EXPECT_EQ(StatusWord(Outcome::kOk, false), "ok");
+  EXPECT_EQ(StatusWord(Outcome::kError, false), "error");
+  EXPECT_EQ(StatusWord(Outcome::kRefused, false), "refused");
+  for (const Outcome outcome : {Outcome::kOk, Outcome::kError, Outcome::kRefused})
+    EXPECT_EQ(StatusWord(outcome, true), "cut");
+}
 
 TEST(WindowTextSequenceTest, EachComputationStartsFromAFreshWindow) {
   SetDecimalMark('.');

@@ -72,8 +72,43 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleRow{"LcAllFirst", "C", kGerman, kGerman, '.'},
                       LocaleRow{"NothingSet", nullptr, nullptr, nullptr, '.'},
                       LocaleRow{"UnknownLocale", "xx_NOWHERE.UTF-8", nullptr, nullptr, '.'},
-                      LocaleRow{"UnknownBeforeGerman", "xx_NOWHERE.UTF-8", kGerman, kGerman, '.'}),
+                      LocaleRow{"UnknownBeforeGerman", "xx_NOWHERE.UTF-8", kGerman, kGerman, '.'},
+                      LocaleRow{"PointThatCannotBeAMark", "ps_AF.UTF-8", nullptr, nullptr, '.'}),
     [](const ::testing::TestParamInfo<LocaleRow>& info) { return std::string(info.param.name); });
+
+// Where the locale's decimal point is not the mark, the settings say why:
+// which variable named which locale, and what was wrong with it.
+TEST_F(DecimalMarkTest, SaysWhyTheLocaleGivesNoMark) {
+  using Problem = LocaleDecimalMark::Problem;
+  struct Row {
+    const char* lc_all;
+    const char* lc_numeric;
+    const char* lang;
+    char mark;
+    Problem problem;
+    const char* variable;
+    const char* locale;
+    const char* point;
+  };
+  for (const Row& row : {
+           Row{kGerman, nullptr, nullptr, ',', Problem::kNone, "LC_ALL", kGerman, ","},
+           Row{"", kGerman, "C", ',', Problem::kNone, "LC_NUMERIC", kGerman, ","},
+           Row{nullptr, nullptr, nullptr, '.', Problem::kNone, "", "", "."},
+           Row{"xx_NOWHERE.UTF-8", kGerman, nullptr, '.', Problem::kNotInstalled, "LC_ALL",
+               "xx_NOWHERE.UTF-8", ""},
+           Row{nullptr, nullptr, "ps_AF.UTF-8", '.', Problem::kUnusablePoint, "LANG", "ps_AF.UTF-8",
+               "\xd9\xab"},
+       }) {
+    UseEnvironment(row.lc_all, row.lc_numeric, row.lang);
+    const LocaleDecimalMark settings = UserLocaleDecimalMark();
+    SCOPED_TRACE(std::string(row.variable) + "=" + row.locale);
+    EXPECT_EQ(settings.mark, row.mark);
+    EXPECT_EQ(settings.problem, row.problem);
+    EXPECT_EQ(settings.variable, row.variable);
+    EXPECT_EQ(settings.locale, row.locale);
+    EXPECT_EQ(settings.point, row.point);
+  }
+}
 
 TEST_F(DecimalMarkTest, LoadingLeavesTheProcessLocaleAlone) {
   std::setlocale(LC_ALL, "C");

@@ -1,6 +1,7 @@
 // quarnel-convert's row reader on arbitrary bytes: random rows, long lines,
-// odd bytes, line ends anywhere and reads of any size. Whatever comes in,
-// every line comes back, unchanged, and every row gets one status.
+// odd bytes, line ends of every kind anywhere, byte-order marks, header
+// lines and reads of any size. Whatever comes in, every line comes back,
+// unchanged, with its own line end, and every row gets one status.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -17,28 +18,48 @@ using namespace quarnel::convert;
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kStatuses = {"ok", "error", "refused", "invalid"};
+constexpr std::array<std::string_view, 5> kStatuses = {"ok", "error", "refused", "cut", "invalid"};
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kHeaderColumns = "\tstatus\tresult";
 
-// Splits `text` at "\n"; the last line may have none.
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
+struct Line {
+  std::string_view text;
+  std::string_view end;  // "\n", "\r\n", "\r", or nothing for a last line without one
+};
+
+// Splits `text` at each "\n", "\r\n" and lone "\r".
+std::vector<Line> Lines(std::string_view text) {
+  std::vector<Line> lines;
   while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    lines.push_back(text.substr(0, end));
-    text.remove_prefix(std::min(end + 1, text.size()));
+    const std::size_t at = text.find_first_of("\r\n");
+    if (at == std::string_view::npos) {
+      lines.push_back({text, {}});
+      break;
+    }
+    const std::size_t end_size = text.substr(at).starts_with("\r\n") ? 2 : 1;
+    lines.push_back({text.substr(0, at), text.substr(at, end_size)});
+    text.remove_prefix(at + end_size);
   }
   return lines;
 }
 
 constexpr std::size_t kLongestLines = 64;
 
-// One output and one table for each longest line, made once: a run then
-// costs only the reading and the computations.
-std::string Convert(std::string_view input, std::size_t piece, std::size_t longest_line, bool& all_ok) {
+// One output and one table for each longest line and header option, made
+// once: a run then costs only the reading and the computations. Each table
+// writes a line first, so that a byte-order mark at the head of an input is
+// always read past and never written (the table tests cover the first).
+std::string Convert(std::string_view input, std::size_t piece, std::size_t longest_line, Header header,
+                    bool& all_ok) {
   static testing::CapturedOutput output;
-  static std::array<std::unique_ptr<Table>, kLongestLines + 1> tables;
-  std::unique_ptr<Table>& table = tables[longest_line];
-  if (!table) table = std::make_unique<Table>(output.output(), longest_line);
+  static std::array<std::array<std::unique_ptr<Table>, kLongestLines + 1>, 2> tables;
+  std::unique_ptr<Table>& table = tables[header == Header::kFirstLine][longest_line];
+  if (!table) {
+    table = std::make_unique<Table>(output.output(), header, longest_line);
+    testing::TextInput first_line("#\n");
+    table->Convert(first_line);
+    output.Take();
+  }
   testing::TextInput text_input(input, piece);
   all_ok = table->Convert(text_input);
   return output.Take();
@@ -50,34 +71,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view input = fuzz::StartInput({reinterpret_cast<const char*>(data), size});
   if (input.size() < 2) return 0;
   // Short longest lines reach the long-line path on short inputs.
-  const std::size_t longest_line = 1 + static_cast<unsigned char>(input[0]) % kLongestLines;
+  const auto settings = static_cast<unsigned char>(input[0]);
+  const std::size_t longest_line = 1 + settings % kLongestLines;
+  const Header header = (settings & 0x80) != 0 ? Header::kFirstLine : Header::kNone;
   const std::size_t piece = 1 + static_cast<unsigned char>(input[1]) % 16;
   input.remove_prefix(2);
 
   bool all_ok = false;
-  const std::string output = Convert(input, piece, longest_line, all_ok);
+  const std::string output = Convert(input, piece, longest_line, header, all_ok);
   bool whole_all_ok = false;
-  if (Convert(input, input.size() + 1, longest_line, whole_all_ok) != output || whole_all_ok != all_ok)
+  if (Convert(input, input.size() + 1, longest_line, header, whole_all_ok) != output ||
+      whole_all_ok != all_ok)
     fuzz::Fail("the output depends on where the reads end", input);
 
-  const std::vector<std::string_view> in_lines = Lines(input);
-  const std::vector<std::string_view> out_lines = Lines(output);
-  if (out_lines.size() != in_lines.size() || (!output.empty() && output.back() != '\n'))
+  std::string_view rows = input;
+  if (rows.starts_with(kByteOrderMark)) rows.remove_prefix(kByteOrderMark.size());
+  const std::vector<Line> in_lines = Lines(rows);
+  const std::vector<Line> out_lines = Lines(output);
+  if (out_lines.size() != in_lines.size() || (!output.empty() && out_lines.back().end.empty()))
     fuzz::Fail("not one whole line out for each line in", input);
   bool every_row_ok = true;
   for (std::size_t i = 0; i < in_lines.size(); ++i) {
-    std::string_view line = in_lines[i];
-    std::string_view written = out_lines[i];
-    // A "\r" before the "\n" is the line end's, and stays at the end.
-    const bool crlf = line.ends_with('\r') && (i + 1 < in_lines.size() || input.ends_with('\n'));
-    if (crlf) {
-      line.remove_suffix(1);
-      if (!written.ends_with('\r')) fuzz::Fail("a \\r\\n line end lost", input);
-      written.remove_suffix(1);
+    const Line& line = in_lines[i];
+    const Line& written = out_lines[i];
+    if (written.end != (line.end.empty() ? "\n" : line.end)) fuzz::Fail("a line end not kept", input);
+    if (!written.text.starts_with(line.text)) fuzz::Fail("a line not written back unchanged", input);
+    const std::string_view added = written.text.substr(line.text.size());
+    if (i == 0 && header == Header::kFirstLine) {
+      if (added != kHeaderColumns) fuzz::Fail("a header without the added columns' names", input);
+      continue;
     }
-    if (!written.starts_with(line)) fuzz::Fail("a line not written back unchanged", input);
-    std::string_view added = written.substr(line.size());
-    const bool passes = line.starts_with('#') || line.find_first_not_of(" \t") == std::string_view::npos;
+    const bool passes =
+        line.text.starts_with('#') || line.text.find_first_not_of(" \t") == std::string_view::npos;
     if (passes) {
       if (!added.empty()) fuzz::Fail("a comment or blank line changed", input);
       continue;

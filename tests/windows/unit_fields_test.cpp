@@ -115,21 +115,29 @@ class UnitFieldsTest : public WindowsTest {
     QCOMPARE(Find("FarBox").text(), "33.79999");
   }
 
+  // A held key as X11 delivers it: its press, a release and a press marked
+  // auto-repeated for every repeat, and the real release when it is let go.
+  // "1" held after "1." fills Bar to its eight characters and on; only the
+  // real release converts, and until then Psi is empty, as after any change
+  // without a release.
   void HeldKeyConvertsOnceWhenLetGo() {
-    TEdit& cel = Find("CelBox");
-    cel.WriteText("1");
-    cel.setFocus();
-    Find("FarBox").WriteText("x");
-    for (int repeat = 0; repeat < 3; ++repeat) {
-      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
-      QApplication::sendEvent(&cel, &release);
-      QApplication::sendEvent(&cel, &press);
+    TEdit& bar = Find("Bar");
+    bar.setFocus();
+    windows().Type("1.");
+    QCOMPARE(Find("Psi").text(), "14.5038");
+    const auto key = [&bar](QEvent::Type type, bool repeated) {
+      QKeyEvent event(type, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"), repeated);
+      QApplication::sendEvent(&bar, &event);
+    };
+    key(QEvent::KeyPress, false);
+    for (int repeat = 0; repeat < 10; ++repeat) {
+      key(QEvent::KeyRelease, true);
+      key(QEvent::KeyPress, true);
     }
-    QCOMPARE(Find("FarBox").text(), "x");
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
-    QApplication::sendEvent(&cel, &release);
-    QCOMPARE(Find("FarBox").text(), "33.79999");
+    QCOMPARE(bar.text(), "1.111111");
+    QCOMPARE(Find("Psi").text(), "");
+    key(QEvent::KeyRelease, false);
+    QCOMPARE(Find("Psi").text(), "16.11533");
   }
 
   void TabReleaseConvertsInTheFieldEntered() {
