@@ -120,8 +120,21 @@ class Calculator:
 
     def type_into(self, component, text):
         self.click(component)
+        # Keys sent at once could reach the field that had the focus before
+        # the click was handled (seen once in about twenty starts).
+        wait_for(lambda: self.focused_at(*self.point(component)), f"{component} focused by the click")
         xdotool("key", "ctrl+a", "BackSpace")
         xdotool("type", "--delay", 30, text)
+
+    def focused_at(self, x, y):
+        """Whether the field at (x, y) on the screen has the focus. (Qt 6.4
+        gives a component's place over the bus in its own pixels, before
+        the scale factor.)"""
+        for field in self.a11y.all(pyatspi.ROLE_TEXT):
+            if field.getState().contains(pyatspi.STATE_FOCUSED):
+                return field.queryComponent().contains(round(x / self.scale), round(y / self.scale),
+                                                       pyatspi.DESKTOP_COORDS)
+        return False
 
     def key(self, *keys):
         xdotool("key", "--delay", 60, *keys)
