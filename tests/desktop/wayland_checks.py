@@ -70,11 +70,13 @@ class Windows:
         return shown
 
     def wait_shown(self, name, what, other_than=None, fits=lambda place: True):
-        """The place of `name` once shown, in a surface other than
-        `other_than`, at a place that `fits`."""
+        """The view (surface id, place) of `name` once shown, other than the
+        view `other_than`, at a place that `fits`. A window shown anew may
+        get the surface id it had (the client reuses freed ids), or the
+        place; hardly both."""
         def found():
             view = self.shown().get(name)
-            return view if view and view[0] != other_than and fits(view[1]) else None
+            return view if view and view != other_than and fits(view[1]) else None
 
         return wait_for(found, what)
 
@@ -92,8 +94,13 @@ def align_pointers():
 
 def click_at(x, y):
     """Moves the pointer, then clicks once it has rested: on weston's X11
-    backend, Qt 6.8 lost a click that came at once after the motion."""
-    xdotool("mousemove", x, y, "sleep", 0.2, "click", 1)
+    backend, Qt 6.8 lost a click that came at once after the motion. Once
+    in about thirty clicks the X pointer was found elsewhere after the
+    motion: it is moved again until it rests where it should."""
+    at = re.compile(rf"x:{x} y:{y} ")
+    wait_for(lambda: at.match(xdotool("mousemove", x, y, "sleep", 0.2, "getmouselocation")),
+             f"the pointer resting at ({x}, {y})")
+    xdotool("click", 1)
 
 
 def press(place, button):
@@ -168,16 +175,17 @@ def check_starts_and_converts(calc):
 
 
 def check_minimised_box_comes_back(calc):
-    surface, place = calc.open_error_box()
-    minimise(place)
-    calc.windows.wait_shown(BOX, "the minimised error box back", other_than=surface)
+    box = calc.open_error_box()
+    minimise(box[1])
+    calc.windows.wait_shown(BOX, "the minimised error box back", other_than=box)
     calc.close_error_box()
     calc.converts("CelBox", "1", "Temperature, °F", "33.79999")
 
 
 def check_minimised_main_window_comes_back(calc):
-    main_surface = calc.windows.shown()[MAIN][0]
-    box_surface, box = calc.open_error_box()
+    main_view = calc.windows.shown()[MAIN]
+    box_view = calc.open_error_box()
+    box = box_view[1]
     button = (calc.main[2] - MINIMISE_BUTTON[0], calc.main[1] + MINIMISE_BUTTON[1])
     if box[0] <= button[0] <= box[2] and box[1] <= button[1] <= box[3]:
         # The compositor put the box over the button: move it down by its title bar.
@@ -185,8 +193,8 @@ def check_minimised_main_window_comes_back(calc):
         xdotool("mousemove", *centre, "mousedown", 1, "mousemove", centre[0], centre[1] + 400, "mouseup", 1)
         time.sleep(0.3)
     minimise(calc.main)
-    calc.main = calc.windows.wait_shown(MAIN, "the minimised main window back", other_than=main_surface)[1]
-    calc.windows.wait_shown(BOX, "the error box back in front", other_than=box_surface)
+    calc.main = calc.windows.wait_shown(MAIN, "the minimised main window back", other_than=main_view)[1]
+    calc.windows.wait_shown(BOX, "the error box back in front", other_than=box_view)
     calc.close_error_box()
     calc.converts("NewtonBox", "1", "Stress, ksi", "0.14503")
 
