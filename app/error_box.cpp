@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -16,7 +17,9 @@
 #include <algorithm>
 
 #include "core/error_text.h"
+#include "windows/fixed_size.h"
 #include "windows/minimising.h"
+#include "windows/readable_text.h"
 #include "windows/screen_fit.h"
 
 namespace quarnel {
@@ -145,10 +148,20 @@ class WindowsStayUp : public QObject {
       if (window == &box || !window->isVisible()) continue;
       WhenMinimised(*window, *this, [window = QPointer<QWidget>(window), &box] {
         if (window != nullptr) ShowAgain(*window);
-        ShowAgain(box);
+        ShowBoxAgain(box);
       });
     }
-    WhenMinimised(box, *this, [&box] { ShowAgain(box); });
+    WhenMinimised(box, *this, [&box] { ShowBoxAgain(box); });
+  }
+
+ private:
+  // Shown again, the box takes the keys again, so that Enter and Escape act
+  // at once: some window managers (metacity) activate no window when one
+  // comes back.
+  static void ShowBoxAgain(TErrorBox& box) {
+    ShowAgain(box);
+    box.raise();
+    box.activateWindow();
   }
 };
 
@@ -189,12 +202,21 @@ TErrorBox::TErrorBox(QWidget* owner, const QString& caption, const QString& text
   setTextInteractionFlags(Qt::TextSelectableByMouse);
   setWindowModality(Qt::ApplicationModal);
   setLayoutDirection(Qt::LeftToRight);
+  // A dialog frame with a close box only, and no maximising where the
+  // window system offers it all the same.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  KeepFixedSize(*this);
   if (QAbstractButton* ok = button(QMessageBox::Ok); ok != nullptr && !ok->icon().isNull()) {
     ok->setIcon(SharedIcons().ok);
   }
+  // The row of buttons hands its focus on to OK, and would tell a screen
+  // reader it has the focus too: one focused object is OK alone.
+  if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setFocusProxy(nullptr);
   if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
     label->setAccessibleName(SpokenText(label->text()));
   }
+  // The message is selected with the mouse to be copied.
+  KeepSelectedTextReadable(*this);
 }
 
 void TErrorBox::showEvent(QShowEvent* event) {

@@ -2,8 +2,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 
 #include "ui_AboutU.h"
+#include "windows/fixed_size.h"
 #include "windows/form_fonts.h"
 #include "windows/readable_text.h"
 #include "windows/screen_fit.h"
@@ -47,6 +49,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
                  Qt::WindowCloseButtonHint);
   // Closing the main window ends the application even while this one shows.
   setAttribute(Qt::WA_QuitOnClose, false);
+  KeepFixedSize(*this);
   UseFormFonts(*this);
   // The title sizes itself to its text and keeps its left edge.
   ui->Label1->adjustSize();
@@ -57,6 +60,16 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
 
 TAboutForm::~TAboutForm() {
   if (AboutForm == this) AboutForm = nullptr;
+}
+
+void TAboutForm::keyPressEvent(QKeyEvent* event) {
+  // Without it a keyboard user could close the window only through the
+  // window manager's keys, which not every window manager has.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace quarnel

@@ -1,6 +1,6 @@
 // The About window: the product's picture, name and version. A plain window
-// of its own, never modal and never kept above the main window; closing it
-// only hides it.
+// of its own, never modal and never kept above the main window; closing it,
+// with its close box or Escape, only hides it.
 #pragma once
 
 #include <QWidget>
@@ -20,6 +20,10 @@ class TAboutForm : public QWidget {
   explicit TAboutForm(QWidget* parent = nullptr);
   // Clears AboutForm when it refers to this window.
   ~TAboutForm() override;
+
+ protected:
+  // Escape closes the window, as its close box does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::unique_ptr<Ui::TAboutForm> ui;

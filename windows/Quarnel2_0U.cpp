@@ -14,6 +14,7 @@
 #include "ui_Quarnel2_0U.h"
 #include "windows/AboutU.h"
 #include "windows/accessible_names.h"
+#include "windows/announcer.h"
 #include "windows/edit_field.h"
 #include "windows/form_fonts.h"
 #include "windows/form_style.h"
@@ -58,6 +59,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
   // Texts of any length, where QLineEdit would stop at 32767 characters: the
   // unit fields' typing limit alone bounds what the user enters.
   for (TEdit* field : findChildren<TEdit*>()) field->setMaxLength(std::numeric_limits<int>::max());
+  announcer_ = new TAnnouncer(*this);
   ApplyFormLook();
   PlaceOnScreen(*this, kDesignedPosition);
 
@@ -90,7 +92,9 @@ void TMain::ApplyFormLook() {
   KeepTextReadable(*ui->Panel1);
   NameComponentsAfterTheirLabels(*this);
   // The result field lies on the tooltip background of the colour scheme.
-  UseSchemeColour(*ui->DesignStressBox, QPalette::Base, QPalette::ToolTipBase);
+  ui->DesignStressBox->UseTooltipColours();
+  // The fields show their whole text in a tooltip.
+  KeepToolTipsReadable(*this);
   // The form gives the client area below the menu bar; the menu bar's height
   // depends on the style and font.
   resize(width(), height() + ui->MainMenu->sizeHint().height());
@@ -159,6 +163,7 @@ void TMain::ConvertUnitField(UnitDirection direction) {
   if (unit.HoldsWrittenText() && !InConversionRange(text, mark)) return;
   TEditPairedField paired(*pair.paired);
   ConvertOnKeyRelease(direction, text, paired, mark);
+  announcer_->AnnounceOnPause(*pair.paired);
 }
 
 void TMain::Button1Click() {
@@ -167,19 +172,31 @@ void TMain::Button1Click() {
   const std::string low_temp = FieldText(*ui->LowTempBox);
   const std::string high_temp = FieldText(*ui->HighTempBox);
   const std::string design_temp = FieldText(*ui->DesignTempBox);
-  WriteField(*ui->DesignStressBox, InterpolateDesignStress(low_stress, high_stress, low_temp, high_temp,
-                                                           design_temp, DecimalMark()));
+  TEdit& result = *ui->DesignStressBox;
+  WriteField(result, InterpolateDesignStress(low_stress, high_stress, low_temp, high_temp, design_temp,
+                                             DecimalMark()));
+  MakeResultReachable();
+  announcer_->AnnounceNow(result);
+}
+
+// The result field is read-only rather than disabled, so that a keyboard
+// user can read and copy the result and a screen reader reads it: out of the
+// tab cycle while it holds nothing (the form gives it no focus), and from the
+// first result on a tab stop after "Calculate", where it selects its text as
+// any field entered with Tab.
+void TMain::MakeResultReachable() {
+  TEdit& result = *ui->DesignStressBox;
+  if (result.focusPolicy() != Qt::NoFocus) return;
+  result.setFocusPolicy(Qt::StrongFocus);
+  setTabOrder(ui->Button1, &result);
 }
 
 void TMain::About1Click() {
   if (AboutForm == nullptr) return;
-  // Showing a window that is already shown changes nothing: it is neither
-  // raised nor activated, even when it lies behind this one.
-  if (AboutForm->isVisible() && !IsMinimised(*AboutForm)) return;
-  // Some window managers, and Qt's own decorations on Wayland, offer to
-  // minimise it although it asks for a close box only: "About" then brings
-  // it back.
-  ShowAgain(*AboutForm);
+  // Hidden, or minimised by a window manager that offers to although the
+  // window asks for a close box only: shown again. Shown, even behind this
+  // window: brought to the front, where the user looks for it.
+  if (!AboutForm->isVisible() || IsMinimised(*AboutForm)) ShowAgain(*AboutForm);
   AboutForm->raise();
   AboutForm->activateWindow();
 }

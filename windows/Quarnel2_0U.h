@@ -16,6 +16,7 @@ class TMain;
 
 namespace quarnel {
 
+class TAnnouncer;
 class TEdit;
 
 class TMain : public QMainWindow {
@@ -40,7 +41,7 @@ class TMain : public QMainWindow {
   void KsiBoxKeyUp();
   // "Calculate": the design stress from the five interpolation inputs.
   void Button1Click();
-  // "About": shows the About window when it is hidden or minimised.
+  // "About": shows the About window, in front of the others and active.
   void About1Click();
 
   // A unit field and its paired field, found on the form once, when the
@@ -59,7 +60,11 @@ class TMain : public QMainWindow {
   void ConvertUnitField(UnitDirection direction);
   TEdit& Field(std::string_view name) const;
 
+  void MakeResultReachable();
+
   std::unique_ptr<Ui::TMain> ui;
+  // Speaks the results the handlers write; a child of the window.
+  TAnnouncer* announcer_ = nullptr;
   std::array<UnitFieldPair, kUnitFields.size()> unit_fields_{};
 };
 

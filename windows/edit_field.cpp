@@ -1,5 +1,6 @@
 #include "windows/edit_field.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -12,10 +13,11 @@
 
 #include "core/decimal_mark.h"
 #include "core/grapheme_break.h"
+#include "windows/field_accessible.h"
 #include "windows/handler_guard.h"
 #include "windows/held_key.h"
-#include "windows/read_only_field.h"
 #include "windows/readable_colours.h"
+#include "windows/readable_text.h"
 #include "windows/scheme_follower.h"
 
 namespace quarnel {
@@ -80,16 +82,17 @@ QValidator::State TypingLimit::validate(QString& text, int& cursor) const {
   if (inserted == 0) return Acceptable;  // only deleted: never refused
   // The insertion keeps the characters that fit whole, from its start.
   const qsizetype kept_end = CharacterStartAtOrBefore(text, cursor - (text.size() - limit_));
-  if (kept_end <= start) return Invalid;  // no room at all: the keystroke or paste is refused
-  text.remove(kept_end, cursor - kept_end);
-  cursor = static_cast<int>(kept_end);
-  return Acceptable;
+  // With no room at all the keystroke or paste is refused; otherwise the
+  // part that fits goes in as an insertion of its own (see the class).
+  if (kept_end > start) cut_insertion_ = text.mid(start, kept_end - start);
+  return Invalid;
 }
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
-  DescribeReadOnlyFieldsAsReadOnly();
+  DescribeFieldsToScreenReaders();
   connect(this, &QLineEdit::textChanged, this, &TEdit::TextChanged);
-  FollowColourScheme(*this, [this] { KeepDisabledTextReadable(); });
+  FollowColourScheme(*this, [this] { KeepTextReadable(); });
+  KeepSelectedTextReadable(*this);
 }
 
 int TEdit::typingLimit() const { return typing_limit_ != nullptr ? typing_limit_->Limit() : 0; }
@@ -113,6 +116,23 @@ void TEdit::WithoutTypingLimit(Change change) {
   setValidator(nullptr);
   change();
   setValidator(typing_limit_);
+}
+
+template <class Change>
+void TEdit::WithCutInsertions(Change change) {
+  if (typing_limit_ != nullptr) typing_limit_->TakeCutInsertion();
+  change();
+  const QString cut = typing_limit_ != nullptr ? typing_limit_->TakeCutInsertion() : QString();
+  // In place of the selection and at the caret that the refusal restored.
+  if (!cut.isEmpty()) insert(cut);
+}
+
+void TEdit::InsertWithinLimit(const QString& text) {
+  WithCutInsertions([&] { insert(text); });
+}
+
+void TEdit::PasteWithinLimit() {
+  WithCutInsertions([this] { paste(); });
 }
 
 void TEdit::WriteText(const QString& text) {
@@ -155,18 +175,33 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     event->setAccepted(typed.isAccepted());
     return;
   }
-  QLineEdit::keyPressEvent(event);
+  WithCutInsertions([&] { QLineEdit::keyPressEvent(event); });
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+  // The middle button pastes the selection.
+  WithCutInsertions([&] { QLineEdit::mouseReleaseEvent(event); });
+}
+
+void TEdit::dropEvent(QDropEvent* event) {
+  WithCutInsertions([&] { QLineEdit::dropEvent(event); });
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+  WithCutInsertions([&] { QLineEdit::inputMethodEvent(event); });
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
-  // The field's standard menu, as QLineEdit shows it, with its Undo and Redo
-  // routed as the keys are.
+  // The field's standard menu, as QLineEdit shows it, with its Undo, Redo
+  // and Paste routed as the keys are.
   QMenu* menu = createStandardContextMenu();
   for (QAction* command : menu->actions()) {
     if (Disconnect(*command, *this, &QLineEdit::undo, SLOT(undo()))) {
       connect(command, &QAction::triggered, this, Guarded(this, &TEdit::UndoEdit));
     } else if (Disconnect(*command, *this, &QLineEdit::redo, SLOT(redo()))) {
       connect(command, &QAction::triggered, this, Guarded(this, &TEdit::RedoEdit));
+    } else if (Disconnect(*command, *this, &QLineEdit::paste, SLOT(paste()))) {
+      connect(command, &QAction::triggered, this, Guarded(this, &TEdit::PasteWithinLimit));
     }
   }
   menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -195,9 +230,10 @@ bool TEdit::event(QEvent* event) {
       ShowWholeTextTip(static_cast<QHelpEvent&>(*event));
       return true;
     case QEvent::ContextMenu:
-      // QWidget drops a disabled widget's context menu event; the field
-      // takes it first.
-      if (isEnabled()) break;
+      // QWidget drops a disabled widget's context menu event, and a
+      // read-only field's standard menu copies only a selection: the field
+      // takes the event first.
+      if (isEnabled() && !isReadOnly()) break;
       ShowCopyMenu(static_cast<const QContextMenuEvent&>(*event));
       return true;
     default:
@@ -225,17 +261,42 @@ void TEdit::ShowCopyMenu(const QContextMenuEvent& event) {
   menu->popup(event.globalPos());
 }
 
-void TEdit::CopyWholeText() { QGuiApplication::clipboard()->setText(text()); }
+void TEdit::CopyWholeText() {
+  QGuiApplication::clipboard()->setText(hasSelectedText() ? selectedText() : text());
+}
 
-void TEdit::KeepDisabledTextReadable() {
+void TEdit::UseTooltipColours() {
+  tooltip_colours_ = true;
+  KeepTextReadable();
+}
+
+// One rule for every colour of the field, so that no other rule undoes it:
+// the text colours come from the scheme, so that they follow a change of it.
+void TEdit::KeepTextReadable() {
+  const QPalette scheme = QApplication::palette(this);
+  const QPalette::ColorRole text_role = tooltip_colours_ ? QPalette::ToolTipText : QPalette::Text;
   QPalette colours = palette();
-  const QColor dimmed = colours.color(QPalette::Disabled, QPalette::Text);
-  const QColor readable = ReadableTextColour(colours.color(QPalette::Disabled, QPalette::Base), dimmed,
-                                             colours.color(QPalette::Active, QPalette::Text));
-  // Stops the palette change this causes from changing it again.
-  if (readable.rgb() == dimmed.rgb()) return;
-  colours.setColor(QPalette::Disabled, QPalette::Text, readable);
-  setPalette(colours);
+  bool changed = false;
+  const auto set = [&](QPalette::ColorGroup group, QPalette::ColorRole role, const QColor& colour) {
+    if (colours.color(group, role) == colour) return;
+    colours.setColor(group, role, colour);
+    changed = true;
+  };
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    if (tooltip_colours_) set(group, QPalette::Base, scheme.color(group, QPalette::ToolTipBase));
+  }
+  const QColor active = TextColourOn(colours.color(QPalette::Active, QPalette::Base),
+                                     scheme.color(QPalette::Active, text_role));
+  set(QPalette::Active, QPalette::Text, active);
+  set(QPalette::Inactive, QPalette::Text,
+      TextColourOn(colours.color(QPalette::Inactive, QPalette::Base),
+                   scheme.color(QPalette::Inactive, text_role)));
+  // Disabled text still looks disabled: as close to the scheme's disabled
+  // text as reads.
+  set(QPalette::Disabled, QPalette::Text,
+      ReadableTextColour(colours.color(QPalette::Disabled, QPalette::Base),
+                         scheme.color(QPalette::Disabled, QPalette::Text), active));
+  if (changed) setPalette(colours);
 }
 
 }  // namespace quarnel

@@ -1,6 +1,7 @@
 #include "windows/readable_text.h"
 
 #include <QApplication>
+#include <QToolTip>
 #include <QWidget>
 
 #include "windows/readable_colours.h"
@@ -33,10 +34,40 @@ void MakeTextReadable(QWidget& surface) {
   surface.setPalette(colours);
 }
 
+void MakeSelectedTextReadable(QWidget& widget) {
+  const QPalette scheme = QApplication::palette(&widget);
+  QPalette colours = widget.palette();
+  bool changed = false;
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    const QColor readable = TextColourOn(colours.color(group, QPalette::Highlight),
+                                         scheme.color(group, QPalette::HighlightedText));
+    if (colours.color(group, QPalette::HighlightedText) == readable) continue;
+    colours.setColor(group, QPalette::HighlightedText, readable);
+    changed = true;
+  }
+  if (changed) widget.setPalette(colours);
+}
+
+void MakeToolTipsReadable() {
+  QPalette colours = QApplication::palette("QTipLabel");
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const QColor readable = TextColourOn(colours.color(group, QPalette::ToolTipBase),
+                                         colours.color(group, QPalette::ToolTipText));
+    colours.setColor(group, QPalette::ToolTipText, readable);
+  }
+  if (QToolTip::palette() != colours) QToolTip::setPalette(colours);
+}
+
 }  // namespace
 
 void KeepTextReadable(QWidget& surface) {
   FollowColourScheme(surface, [&surface] { MakeTextReadable(surface); });
 }
+
+void KeepSelectedTextReadable(QWidget& widget) {
+  FollowColourScheme(widget, [&widget] { MakeSelectedTextReadable(widget); });
+}
+
+void KeepToolTipsReadable(QWidget& window) { FollowColourScheme(window, MakeToolTipsReadable); }
 
 }  // namespace quarnel

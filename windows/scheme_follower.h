@@ -17,8 +17,7 @@ void FollowColourScheme(QWidget& widget, std::function<void()> apply);
 
 // Gives `widget` the scheme's `scheme_role` colour as its `role` colour in
 // every colour group, and keeps it so: the menu bar's background is the
-// scheme's window colour rather than the form's green, the result field's
-// the scheme's tooltip colour.
+// scheme's window colour rather than the form's green.
 void UseSchemeColour(QWidget& widget, QPalette::ColorRole role, QPalette::ColorRole scheme_role);
 
 }  // namespace quarnel

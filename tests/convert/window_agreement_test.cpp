@@ -274,7 +274,7 @@ class WindowAgreementTest : public WindowsTest {
         text += QString::fromUcs4(&code, 1);
       }
       field.WriteText({});
-      field.insert(text);
+      field.InsertWithinLimit(text);  // as a paste does
       const QByteArray utf8 = text.toUtf8();
       const std::string_view kept = KeptByTypingLimit(std::string_view(utf8.constData(), utf8.size()));
       QVERIFY2(QByteArray(kept.data(), static_cast<qsizetype>(kept.size())) == field.text().toUtf8(),

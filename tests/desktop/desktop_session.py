@@ -42,8 +42,8 @@ class Program:
     reports from; what it writes to standard error is kept for a failure."""
 
     def __init__(self, path, environment):
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8", LANG="C.UTF-8",
-                   QT_QPA_PLATFORMTHEME="", **environment)
+        env = {**os.environ, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "LC_ALL": "C.UTF-8", "LANG": "C.UTF-8",
+               "QT_QPA_PLATFORMTHEME": "", **environment}
         self.errors = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen([path], env=env, stdout=subprocess.PIPE, stderr=self.errors,
                                         start_new_session=True)
@@ -144,6 +144,20 @@ class Accessibility:
         actions.doAction(0)
 
 
+def describe_fields(subject):
+    """Prints what every field holds after a failure, when the program can
+    still tell."""
+    a11y = getattr(subject, "a11y", None)
+    if a11y is None:
+        return
+    try:
+        texts = {name: a11y.field_text(name) for name in a11y.field_names()}
+    except Exception as error:  # the program may be gone or hung
+        print(f"      (the fields could not be read: {error})")
+        return
+    print(f"      the fields held {texts}")
+
+
 def run_checks(program_path, environment, part, setup, checks):
     """Runs `checks` in order in one start of the program, each on what
     `setup(program)` returns, with a line each; returns the number of
@@ -151,6 +165,7 @@ def run_checks(program_path, environment, part, setup, checks):
     next does not expect."""
     with Program(program_path, environment) as program:
         name = "start"
+        subject = None
         try:
             subject = setup(program)
             for check in checks:
@@ -159,6 +174,7 @@ def run_checks(program_path, environment, part, setup, checks):
                 print(f"ok    {part}: {name}")
         except CheckFailed as failure:
             print(f"FAIL  {part}: {name}: {failure}")
+            describe_fields(subject)
             print(program.error_output(), end="", file=sys.stderr)
             return 1
     return 0

@@ -120,8 +120,21 @@ class Calculator:
 
     def type_into(self, component, text):
         self.click(component)
+        # Keys sent at once could reach the field that had the focus before
+        # the click was handled (seen once in about twenty starts).
+        wait_for(lambda: self.focused_at(*self.point(component)), f"{component} focused by the click")
         xdotool("key", "ctrl+a", "BackSpace")
         xdotool("type", "--delay", 30, text)
+
+    def focused_at(self, x, y):
+        """Whether the field at (x, y) on the screen has the focus. (Qt 6.4
+        gives a component's place over the bus in its own pixels, before
+        the scale factor.)"""
+        for field in self.a11y.all(pyatspi.ROLE_TEXT):
+            if field.getState().contains(pyatspi.STATE_FOCUSED):
+                return field.queryComponent().contains(round(x / self.scale), round(y / self.scale),
+                                                       pyatspi.DESKTOP_COORDS)
+        return False
 
     def key(self, *keys):
         xdotool("key", "--delay", 60, *keys)
@@ -205,14 +218,15 @@ def check_mouse_paste_empties_pair(calc):
 
 
 def check_screen_reader_roles(calc):
-    """The panels by their headings, the result field neither editable nor
-    focusable, the About window (open) a dialog with a named picture."""
+    """The panels by their headings, the result field not editable but,
+    holding a result, focusable, the About window (open) a dialog with a
+    named picture."""
     names = {a.name for a in calc.a11y.all() if a.getRole() != pyatspi.ROLE_LABEL}
     for heading in ("Lower Values", "Upper Values", "Design Values"):
         expect(heading in names, f"no panel named {heading!r}")
     states = calc.a11y.field("Design Values, Stress").getState()
-    for state, name in ((pyatspi.STATE_EDITABLE, "editable"), (pyatspi.STATE_FOCUSABLE, "focusable")):
-        expect(not states.contains(state), f"the result field says it is {name}")
+    expect(not states.contains(pyatspi.STATE_EDITABLE), "the result field says it is editable")
+    expect(states.contains(pyatspi.STATE_FOCUSABLE), "the result field holding a result cannot take the focus")
     calc.a11y.find(pyatspi.ROLE_DIALOG, "AboutForm")  # shown by check_about
     pictures = [a.name for a in calc.a11y.all(pyatspi.ROLE_IMAGE)]
     expect(pictures == ["Quarnel"], f"pictures named {pictures}")
@@ -290,10 +304,17 @@ def check_about(calc):
     expect(stacking.index(hex(int(calc.main))) > stacking.index(hex(int(about))),
            "the About window stays above the main window")
 
-    # "About" while it is shown neither raises nor activates it.
+    # "About" while it is shown behind the main window brings it to the front, active.
     calc.key("alt+a")
-    time.sleep(0.3)
-    expect(xdotool("getactivewindow").strip() == calc.main, "About activated the shown About window")
+    wait_for(lambda: xdotool("getactivewindow").strip() == about, "the shown About window activated by About")
+    # Closed, the window gives up its X window (Qt destroys a closed window's
+    # platform window), and comes back in a new one.
+    calc.key("Escape")
+    wait_for(lambda: not visible_windows(ABOUT_TITLE), "the About window closed by Escape")
+    calc.activate()
+    calc.key("alt+a")
+    about = window(ABOUT_TITLE)
+    wait_for(lambda: xdotool("getactivewindow").strip() == about, "the About window opened again, active")
 
     # A window manager that minimises it anyway: "About" brings it back.
     xdotool("windowminimize", "--sync", about)
@@ -355,15 +376,15 @@ def shown(window_id):
 
 def check_no_window_stays_minimised(calc):
     """Neither the box nor the main window it blocks stays minimised, so the
-    user is never left with a blocked window and nothing to click."""
-    box = error_box(calc, "Bar", "c")
-    for minimised, name in ((box, "the error box"), (calc.main, "the main window")):
-        xdotool("windowminimize", "--sync", minimised)
-        wait_for(lambda: shown(minimised), f"{name} back on the screen")
-    expect(shown(box), "the error box hidden with the main window")
-    xdotool("windowactivate", "--sync", box)
-    calc.key("Escape")
-    wait_for(lambda: not visible_windows("^Quarnel2_0$"), "the error box closed")
+    user is never left with a blocked window and nothing to click; and the
+    box comes back active, so that Enter and Escape act at once, whatever
+    the window manager activates when a window comes back."""
+    for minimised, name, key in ((None, "the error box", "Return"), (calc.main, "the main window", "Escape")):
+        box = error_box(calc, "Bar", "c")
+        xdotool("windowminimize", "--sync", minimised or box)
+        wait_for(lambda: shown(box) and shown(calc.main), f"{name} back on the screen, and the other window")
+        calc.key(key)
+        wait_for(lambda: not visible_windows("^Quarnel2_0$"), f"the error box closed by {key} once {name} is back")
 
 
 def long_error_box(calc, text):

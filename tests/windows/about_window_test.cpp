@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 #include "window_fixture.h"
 
@@ -34,16 +35,17 @@ class AboutWindowTest : public WindowsTest {
     QVERIFY(windows().main().isEnabled());  // not modal
   }
 
-  void AboutWhileShownChangesNothing() {
+  // Shown behind the main window, it comes to the front, active, where it is.
+  void AboutWhileShownBringsItToTheFront() {
     TriggerAbout();
     TAboutForm& about = windows().about();
     QVERIFY(QTest::qWaitForWindowActive(&about));
+    about.move(300, 310);
     windows().main().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&windows().main()));
     TriggerAbout();
-    QTest::qWait(20);
-    QCOMPARE(QApplication::activeWindow(), &windows().main());
-    QVERIFY(about.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    QCOMPARE(about.pos(), QPoint(300, 310));
   }
 
   // Some window managers offer to minimise it; "About" brings it back.
@@ -71,18 +73,30 @@ class AboutWindowTest : public WindowsTest {
     QCOMPARE(about.pos(), QPoint(300, 310));
   }
 
-  void EscapeAndEnterDoNothing_data() {
-    QTest::addColumn<Qt::Key>("key");
-    QTest::newRow("Escape") << Qt::Key_Escape;
-    QTest::newRow("Enter") << Qt::Key_Return;
-  }
-  void EscapeAndEnterDoNothing() {
-    QFETCH(Qt::Key, key);
+  // Escape closes it as its close box does, so that a keyboard user can;
+  // Enter does nothing.
+  void EscapeClosesItEnterDoesNothing() {
     TriggerAbout();
     TAboutForm& about = windows().about();
     QVERIFY(QTest::qWaitForWindowActive(&about));
-    QTest::keyClick(about.windowHandle(), key);
+    QTest::keyClick(about.windowHandle(), Qt::Key_Return);
     QVERIFY(about.isVisible());
+    QTest::keyClick(about.windowHandle(), Qt::Key_Escape);
+    QVERIFY(!about.isVisible());
+  }
+
+  // A window manager that maximises it, or shows it full screen, although
+  // it asks for neither: it comes back to its normal state at its size.
+  void IsNeverMaximised() {
+    TriggerAbout();
+    TAboutForm& about = windows().about();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    const QSize size = about.size();
+    for (Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+      about.windowHandle()->setWindowStates(state);
+      QCOMPARE(about.windowHandle()->windowStates(), Qt::WindowNoState);
+      QCOMPARE(about.size(), size);
+    }
   }
 
   // The references name the windows only while they exist.

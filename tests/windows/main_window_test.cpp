@@ -1,6 +1,7 @@
 // The main window: its form (geometry, colours, fonts, captions), keyboard
 // navigation, "Calculate" and the menu.
 #include <QAction>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,7 +32,10 @@ class MainWindowTest : public WindowsTest {
     for (TEdit* field : main.findChildren<TEdit*>())
       QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
     QCOMPARE(QApplication::focusWidget(), &windows().Find("Bar"));
-    QVERIFY(!windows().Find("DesignStressBox").isEnabled());
+    // The result field: read-only, out of the tab cycle until it holds a result.
+    TEdit& result = windows().Find("DesignStressBox");
+    QVERIFY(result.isEnabled() && result.isReadOnly());
+    QCOMPARE(result.focusPolicy(), Qt::NoFocus);
   }
 
   // Labels fit their text from their designed left edge.
@@ -237,6 +241,30 @@ class MainWindowTest : public WindowsTest {
     QCOMPARE(visited, cycle);
     windows().Click(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), "Button1");
+  }
+
+  // From the first result on, Tab after "Calculate" reaches the result, with
+  // its text selected for copying; it stays read-only.
+  void ResultIsReachedWithTabAfterCalculate() {
+    FillInterpolation("20", "100", "100", "137.9", "50");
+    auto& button = windows().Find<QPushButton>("Button1");
+    button.setFocus();
+    windows().Click(Qt::Key_Space);
+    TEdit& result = windows().Find("DesignStressBox");
+    QCOMPARE(result.text(), "114.212497711182");
+    windows().Click(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &result);
+    QCOMPARE(result.selectedText(), "114.212497711182");
+    QApplication::clipboard()->clear();
+    windows().Click(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), "114.212497711182");
+    windows().Type("9");
+    windows().Click(Qt::Key_Delete);
+    QCOMPARE(result.text(), "114.212497711182");
+    windows().Click(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), "Bar");
+    windows().Click(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), &result);
   }
 
   void KeyboardEntrySelectsAllMouseEntryDoesNot() {

@@ -1,17 +1,34 @@
-// Every digit a field holds can be read and taken away: disabled text reads
-// at the guideline's contrast, a text wider than its field shows whole in a
-// tooltip, and the disabled result field offers "Copy".
+// Every digit a field holds can be read and taken away: inactive and
+// disabled text reads at the guideline's contrast, a text wider than its
+// field shows whole in a tooltip, and the read-only result field offers
+// "Copy".
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
 #include <QStyle>
 #include <QTest>
 #include <QToolTip>
+#include <initializer_list>
+#include <utility>
 
 #include "window_fixture.h"
 #include "windows/readable_colours.h"
 
 namespace quarnel::test {
+
+namespace {
+
+// The colour scheme as it was, but for `colours` in `group`, set while the
+// windows are open, as the desktop sets a scheme.
+void ChangeScheme(std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colours,
+                  QPalette::ColorGroup group = QPalette::All) {
+  QPalette scheme = QApplication::palette();
+  for (const auto& [role, colour] : colours) scheme.setColor(group, role, colour);
+  QApplication::setPalette(scheme);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
 
 class ReadableFieldsTest : public WindowsTest {
   Q_OBJECT
@@ -75,12 +92,73 @@ class ReadableFieldsTest : public WindowsTest {
     QVERIFY2(strongest >= kReadableContrast, qPrintable(QString::number(strongest)));
   }
 
-  void ResultTextReadsInTheDefaultPalette() {
-    const QPalette& colours = windows().Find("DesignStressBox").palette();
-    QCOMPARE(colours.color(QPalette::Disabled, QPalette::Base),
-             QApplication::palette().color(QPalette::ToolTipBase));
-    QVERIFY(ContrastRatio(colours.color(QPalette::Disabled, QPalette::Text),
-                          colours.color(QPalette::Disabled, QPalette::Base)) >= kReadableContrast);
+  // A window behind another draws its fields in the scheme's inactive
+  // colours; where they do not read (qt6ct's airy: grey 50 on grey 150,
+  // 4.33:1) the text turns black, and the active text keeps the scheme's
+  // colour.
+  void InactiveTextReads() {
+    ChangeScheme({{QPalette::Base, QColor(150, 150, 150)}, {QPalette::Text, QColor(50, 50, 50)}},
+                 QPalette::Inactive);
+    for (const char* name : {"Bar", "LowTempBox"}) {
+      const QPalette& colours = windows().Find(name).palette();
+      QCOMPARE(colours.color(QPalette::Inactive, QPalette::Text), QColor(Qt::black));
+      QCOMPARE(colours.color(QPalette::Active, QPalette::Text),
+               QApplication::palette().color(QPalette::Active, QPalette::Text));
+    }
+  }
+
+  // Selected text (a field entered with Tab) reads on the selection colour:
+  // the scheme's own where it reads, black where white does not read on
+  // Qt's default blue (3.69:1).
+  void SelectedTextReads_data() {
+    QTest::addColumn<QColor>("highlight");
+    QTest::addColumn<QColor>("highlighted_text");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("white on Qt's default blue")
+        << QColor(48, 140, 198) << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("white on dark blue")
+        << QColor(18, 96, 138) << QColor(249, 249, 249) << QColor(249, 249, 249);
+  }
+  void SelectedTextReads() {
+    QFETCH(QColor, highlight);
+    QFETCH(QColor, highlighted_text);
+    QFETCH(QColor, expected);
+    ChangeScheme({{QPalette::Highlight, highlight}, {QPalette::HighlightedText, highlighted_text}});
+    for (const char* name : {"Psi", "DesignStressBox"}) {
+      for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        QCOMPARE(windows().Find(name).palette().color(group, QPalette::HighlightedText), expected);
+    }
+  }
+
+  // The result's colours are the scheme's tooltip pair, or black or white on
+  // the tooltip background where the pair does not read.
+  void ResultTextReadsOnTheTooltipBackground_data() {
+    QTest::addColumn<QColor>("tooltip_base");
+    QTest::addColumn<QColor>("tooltip_text");
+    QTest::addColumn<QColor>("expected_text");
+    QTest::newRow("the default pair") << QApplication::palette().color(QPalette::ToolTipBase)
+                                      << QApplication::palette().color(QPalette::ToolTipText)
+                                      << QApplication::palette().color(QPalette::ToolTipText);
+    // qt6ct's sand: light tooltip text on a light tooltip background.
+    QTest::newRow("a pair that does not read")
+        << QColor(255, 255, 220) << QColor(255, 255, 255) << QColor(Qt::black);
+    QTest::newRow("white on dark, light tooltips kept")
+        << QColor(255, 255, 225) << QColor(240, 240, 240) << QColor(Qt::black);
+    QTest::newRow("dark tooltips") << QColor(40, 40, 40) << QColor(40, 40, 80) << QColor(Qt::white);
+  }
+  void ResultTextReadsOnTheTooltipBackground() {
+    QFETCH(QColor, tooltip_base);
+    QFETCH(QColor, tooltip_text);
+    QFETCH(QColor, expected_text);
+    ChangeScheme({{QPalette::ToolTipBase, tooltip_base}, {QPalette::ToolTipText, tooltip_text}});
+    TEdit& result = windows().Find("DesignStressBox");
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      QCOMPARE(result.palette().color(group, QPalette::Base), tooltip_base);
+      QCOMPARE(result.palette().color(group, QPalette::Text), expected_text);
+    }
+    result.setEnabled(false);  // as under the error box
+    QVERIFY(ContrastRatio(result.palette().color(QPalette::Disabled, QPalette::Text),
+                          result.palette().color(QPalette::Disabled, QPalette::Base)) >= kReadableContrast);
   }
 
   // The pointer rests on a field; its tooltip shows the whole text when the
@@ -89,8 +167,8 @@ class ReadableFieldsTest : public WindowsTest {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("tip");
-    QTest::newRow("result, disabled") << "DesignStressBox"
-                                      << "114.212497711182" << true;
+    QTest::newRow("result") << "DesignStressBox"
+                            << "114.212497711182" << true;
     QTest::newRow("psi, fourteen characters") << "Psi"
                                               << "14503798.54962" << true;
     QTest::newRow("psi that fits") << "Psi"
@@ -116,6 +194,16 @@ class ReadableFieldsTest : public WindowsTest {
     }
   }
 
+  // The tooltip's text reads on its background in every colour group, as
+  // where the scheme's pair does not (qt6ct's sand: black on dark olive).
+  void TooltipTextReads() {
+    ChangeScheme({{QPalette::ToolTipBase, QColor(63, 63, 54)}, {QPalette::ToolTipText, QColor(Qt::black)}});
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      QCOMPARE(QToolTip::palette().color(group, QPalette::ToolTipBase), QColor(63, 63, 54));
+      QCOMPARE(QToolTip::palette().color(group, QPalette::ToolTipText), QColor(Qt::white));
+    }
+  }
+
   void ResultFieldOffersCopy() {
     TEdit& result = windows().Find("DesignStressBox");
     result.WriteText("114.212497711182");
@@ -130,8 +218,7 @@ class ReadableFieldsTest : public WindowsTest {
     commands[0]->trigger();
     QCOMPARE(QApplication::clipboard()->text(), "114.212497711182");
     menu->close();
-    // Still the disabled result field: no focus, no Tab stop, read-only to the user.
-    QVERIFY(!result.isEnabled());
+    QVERIFY(result.isReadOnly());
     QCOMPARE(result.text(), "114.212497711182");
   }
 };

@@ -5,10 +5,32 @@
 #include <QTest>
 
 #include "window_fixture.h"
+#include "windows/announcer.h"
 
 using namespace Qt::StringLiterals;
 
 namespace quarnel::test {
+
+namespace {
+
+// What the main window hands a screen reader to speak, in order.
+class Announcements {
+ public:
+  explicit Announcements(TMain& main) {
+    QObject::connect(main.findChild<TAnnouncer*>(), &TAnnouncer::Announced, &context_,
+                     [this](const QString& message) { messages << message; });
+  }
+
+  QStringList messages;
+
+ private:
+  QObject context_;
+};
+
+// Longer than the pause typing must make before a conversion is spoken.
+constexpr int kPastThePause = static_cast<int>(TAnnouncer::kTypingPause.count()) + 300;
+
+}  // namespace
 
 class ScreenReaderTest : public WindowsTest {
   Q_OBJECT
@@ -48,14 +70,14 @@ class ScreenReaderTest : public WindowsTest {
     QCOMPARE(told->role(), QAccessible::EditableText);
   }
 
-  // The result field says it is the result, that it is unavailable, read
-  // only and takes no focus, and gives its whole text.
+  // The result field says it is the result, that it is read-only and, while
+  // empty, takes no focus, and gives its whole text.
   void ResultFieldSaysItIsTheResult() {
     TEdit& result = windows().Find("DesignStressBox");
     result.WriteText("114.212497711182");
     QAccessibleInterface* told = QAccessible::queryAccessibleInterface(&result);
     QCOMPARE(told->text(QAccessible::Description), "Result of Calculate");
-    QVERIFY(told->state().disabled);
+    QVERIFY(!told->state().disabled);
     QVERIFY(told->state().readOnly);
     QVERIFY(!told->state().editable);
     QVERIFY(!told->state().focusable);
@@ -97,6 +119,76 @@ class ScreenReaderTest : public WindowsTest {
     QStringList children;
     for (int i = 0; i < told->childCount(); ++i) children << told->child(i)->text(QAccessible::Name);
     QVERIFY2(children.contains("Quarnel - Version 2.1"), qPrintable(children.join(", ")));
+  }
+
+  // A conversion is spoken once typing pauses, the converted value of the
+  // last key only, and never twice the same value.
+  void ConversionsAreSpokenOncePerValue() {
+    Announcements heard(windows().main());
+    windows().Find("Bar").setFocus();
+    windows().Type("1");
+    QCOMPARE(heard.messages, QStringList());
+    QTest::qWait(kPastThePause);
+    QCOMPARE(heard.messages, QStringList{"Pressure, psi 14.5038"});
+    // Keys that convert to the same value again: nothing more.
+    windows().Click(Qt::Key_Shift);
+    windows().Click(Qt::Key_Left);
+    QTest::qWait(kPastThePause);
+    QCOMPARE(heard.messages, QStringList{"Pressure, psi 14.5038"});
+    // Typed quickly, two keys speak once, the value of the second.
+    windows().Click(Qt::Key_End);
+    windows().Type("23");
+    QTest::qWait(kPastThePause);
+    QCOMPARE(heard.messages, (QStringList{"Pressure, psi 14.5038", "Pressure, psi 1783.9674"}));
+    // An emptied field is not spoken; the same value afterwards is.
+    windows().Click(Qt::Key_A, Qt::ControlModifier);
+    windows().Click(Qt::Key_Backspace);
+    QTest::qWait(kPastThePause);
+    windows().Type("1");
+    QTest::qWait(kPastThePause);
+    QCOMPARE(heard.messages.size(), 3);
+    QCOMPARE(heard.messages.last(), "Pressure, psi 14.5038");
+  }
+
+  // The design stress is spoken at once, each time "Calculate" gives it.
+  void DesignStressIsSpokenAtOnce() {
+    Announcements heard(windows().main());
+    for (auto [name, text] : {std::pair{"LowTempBox", "20"},
+                              {"LowStressBox", "100"},
+                              {"HighTempBox", "100"},
+                              {"HighStressBox", "137.9"},
+                              {"DesignTempBox", "50"}}) {
+      windows().Find(name).WriteText(text);
+    }
+    auto& button = windows().Find<QPushButton>("Button1");
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(heard.messages, QStringList{"Design Values, Stress 114.212497711182"});
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(heard.messages.size(), 2);
+  }
+
+  // What Orca before version 45 speaks: a notification in a status bar that
+  // shows itself, named after the message. Nothing of it shows on the screen.
+  void AnnouncementsShowNothing() {
+    Announcements heard(windows().main());
+    windows().Find("CelBox").setFocus();
+    windows().Type("1");
+    QTest::qWait(kPastThePause);
+    QCOMPARE(heard.messages, QStringList{u"Temperature, °F 33.79999"_s});
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleInterface* notification = nullptr;
+    for (QWidget* widget : windows().main().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      QAccessibleInterface* told = QAccessible::queryAccessibleInterface(widget);
+      if (told->role() != QAccessible::StatusBar) continue;
+      QVERIFY(!widget->isVisible());
+      QCOMPARE(told->childCount(), 1);
+      notification = told->child(0);
+    }
+    QVERIFY(notification != nullptr);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QCOMPARE(notification->text(QAccessible::Name), u"Temperature, °F 33.79999"_s);
+    QVERIFY(notification->state().invisible);
+#endif
   }
 
   void CommandsAreNamedByTheirCaptions() {

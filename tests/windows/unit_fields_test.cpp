@@ -221,7 +221,7 @@ class UnitFieldsTest : public WindowsTest {
     field.WriteText(before);
     QCOMPARE(field.text(), before);
     field.setSelection(start, length);
-    field.insert(inserted);
+    field.InsertWithinLimit(inserted);
     QCOMPARE(field.text(), expected);
   }
 
@@ -235,6 +235,30 @@ class UnitFieldsTest : public WindowsTest {
     QApplication::clipboard()->setText("3456789012");
     windows().Click(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(bar.text(), "12345678");
+  }
+
+  // A paste cut to the limit is an edit of its own, which Undo takes back.
+  void CutPasteKeepsTheUndoHistory_data() {
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("Ctrl+V") << false;
+    QTest::newRow("Paste from the menu") << true;
+  }
+  void CutPasteKeepsTheUndoHistory() {
+    QFETCH(bool, menu);
+    TEdit& bar = Find("Bar");
+    bar.setFocus();
+    windows().Type("9");
+    windows().Click(Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText("123456789");
+    if (menu) {
+      windows().ChooseFromContextMenu(bar, "Paste");
+    } else {
+      windows().Click(Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(bar.text(), "12345678");
+    QVERIFY(bar.isUndoAvailable());
+    windows().Click(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(bar.text(), "9");
   }
 
   // Undo may bring back a result longer than the limit; typing and pasting
