@@ -35,8 +35,8 @@ class Orca:
     def __init__(self, scratch):
         self.log = Path(scratch) / "orca.log"
         self.process = subprocess.Popen(
-            [sys.executable, str(Path(__file__).with_name("orca_logged.py")), "--disable", "speech",
-             f"--debug-file={self.log}", "-u", str(Path(scratch) / "orca-prefs")],
+            [sys.executable, str(Path(__file__).with_name("orca_logged.py")), f"--debug-file={self.log}", "-u",
+             str(Path(scratch) / "orca-prefs")],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: self.log.exists() and "EVENT MANAGER: Activated" in self.log.read_text(errors="replace"),
                  "Orca listening", 60)

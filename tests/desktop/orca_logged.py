@@ -1,17 +1,20 @@
-"""Debian's Orca, started as `orca ARGUMENTS...` starts it, with two changes
+"""Debian's Orca, started as `orca ARGUMENTS...` starts it, with three changes
 for the desktop checks, which read what it speaks from its debug log while it
 runs:
+  - speech is on, as for a user, but no speech server is started, so that
+    no audio device is needed: Orca logs every utterance as
+    SPEECH OUTPUT: '...' and sends it nowhere (with speech turned off
+    instead, Orca 48 would not even log the announcements it is sent);
   - the debug log is written line by line, not in blocks;
   - it starts although another Orca of the same user runs elsewhere on the
     machine (in another session of its own, which it never touches).
 
-    orca_logged.py --disable speech --debug-file=LOG -u PREFS
-
-With speech disabled Orca needs no speech server and no audio device, and
-still logs every utterance as SPEECH OUTPUT: '...'."""
+    orca_logged.py --debug-file=LOG -u PREFS"""
 
 import builtins
 import sys
+
+from orca import settings as orca_settings
 
 ORCA = "/usr/bin/orca"
 _open = builtins.open
@@ -24,6 +27,9 @@ def _line_buffered(file, mode="r", *args, **kwargs):
 
 
 builtins.open = _line_buffered
+# No module of these names: Orca finds no speech server and goes on without.
+orca_settings.speechServerFactory = "no-speech-server"
+orca_settings.speechFactoryModules = []
 sys.argv[0] = ORCA
 launcher = {"__name__": "orca_launcher", "__file__": ORCA}
 with _open(ORCA) as source:
