@@ -115,15 +115,19 @@ def inset(rect, by):
 
 def text_of(accessible):
     """(what, rect) of the text `accessible` shows: a label, a field, a
-    button, a menu bar item, a tooltip, or the caption of a group box, which
-    lies in the strip above the box's first component; None for others."""
+    button, a menu bar item, a tooltip, or the caption that a group box draws
+    itself, which lies in the strip above the box's first component; None
+    for others."""
     role, rect = accessible.getRole(), extents(accessible)
     what = f"{accessible.getRoleName()} {accessible.name!r}"
     if role in (pyatspi.ROLE_LABEL, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_TOOL_TIP) and accessible.name:
         return what, rect
     if role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_PUSH_BUTTON):
         return what, inset(rect, FRAME_INSET)
-    if role == pyatspi.ROLE_PANEL and accessible.name and accessible.childCount:
+    # A panel whose caption is a label of its own ("Lower Values") is
+    # measured with that label.
+    if role == pyatspi.ROLE_PANEL and accessible.name and accessible.childCount and \
+            not any(child.getRole() == pyatspi.ROLE_LABEL and child.name == accessible.name for child in accessible):
         x, y, width, _ = rect
         first = min(extents(component)[1] for component in accessible)
         return f"caption {accessible.name!r}", (x + FRAME_INSET, y, width - 2 * FRAME_INSET, first - y)
