@@ -1,6 +1,8 @@
 // A private X server for the tests that need a display that answers: Xvfb
 // on the first free display number, which it writes on its standard output
-// once it takes connections (-displayfd 1). Stopped with the object.
+// once it takes connections (-displayfd 1). -noreset: without it the server
+// resets when its last client goes, and a client that connects meanwhile is
+// turned away. Stopped with the object.
 #pragma once
 
 #include <QDeadlineTimer>
@@ -13,7 +15,7 @@ class XServer {
  public:
   XServer() {
     server_.start(QStringLiteral("Xvfb"),
-                  {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+                  {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24"});
     // Patient: a loaded machine may take many seconds to start it.
     const QDeadlineTimer deadline(60000);
     while (!server_.canReadLine() && server_.state() != QProcess::NotRunning && !deadline.hasExpired()) {
