@@ -226,7 +226,7 @@ class ProgramTest : public QObject {
     QVERIFY2(ended.milliseconds >= 8000, "the display's connection was not slowed down");
     QCOMPARE(ended.status, QProcess::NormalExit);
     QCOMPARE(ended.output, "FarBox 33.79999\ndestroyed TAboutForm\ndestroyed TMain\n");
-    QCOMPARE(ended.code, 0);
+    QVERIFY2(ended.code == 0, qPrintable(ended.errors));
     qInfo("started and ended in %lld ms", static_cast<long long>(ended.milliseconds));
   }
 
