@@ -455,9 +455,11 @@ PyMODINIT_FUNC PyInit_quarnel(void) {
   PyObject *module = PyModule_Create(&definition);
   if (module == NULL) return NULL;
   ModuleState *state = state_of(module);
-  const char *const words[4] = {"ok", "error", "refused", "cut"};
+  /* In the order of the WORD_ indices, named by the library itself. */
+  const int statuses[4] = {QUARNEL_OK, QUARNEL_ERROR, QUARNEL_REFUSED, QUARNEL_OK | QUARNEL_CUT};
   for (int i = 0; i < 4; ++i) {
-    if ((state->status_words[i] = PyUnicode_InternFromString(words[i])) == NULL) goto failed;
+    if ((state->status_words[i] = PyUnicode_InternFromString(quarnel_status_word(statuses[i]))) == NULL)
+      goto failed;
   }
   if (add_type(module, "quarnel.Error",
                "The error box's text: a text that is not a number, or arithmetic that faults.", NULL,
