@@ -1,5 +1,7 @@
 #include "core/interpolation.h"
 
+#include <algorithm>
+
 #include "core/extended.h"
 #include "core/fault_checks.h"
 #include "core/number_text.h"
@@ -10,9 +12,9 @@ namespace {
 
 // An input as the calculation holds it: read as a double, narrowed to a
 // 32-bit float (ties to even), widened exactly to extended.
-Extended ReadHeldInput(std::string_view text, char mark) {
-  return WidenFloat(CheckedToFloat(ReadNumber(text, mark)));
-}
+float ReadHeldFloat(std::string_view text, char mark) { return CheckedToFloat(ReadNumber(text, mark)); }
+
+Extended ReadHeldInput(std::string_view text, char mark) { return WidenFloat(ReadHeldFloat(text, mark)); }
 
 }  // namespace
 
@@ -34,6 +36,14 @@ std::string InterpolateDesignStress(std::string_view low_stress, std::string_vie
   const Extended stress_offset = CheckedMultiply(slope, design_offset);
   const Extended design_stress = CheckedAdd(stress_offset, ls);
   return RenderNumber(CheckedToDouble(design_stress), mark);
+}
+
+bool DesignTemperatureOutside(std::string_view low_temp, std::string_view high_temp,
+                              std::string_view design_temp, char mark) {
+  const float lt = ReadHeldFloat(low_temp, mark);
+  const float ht = ReadHeldFloat(high_temp, mark);
+  const float dt = ReadHeldFloat(design_temp, mark);
+  return dt < std::min(lt, ht) || dt > std::max(lt, ht);
 }
 
 }  // namespace quarnel

@@ -24,4 +24,12 @@ std::string InterpolateDesignStress(std::string_view low_stress, std::string_vie
                                     std::string_view low_temp, std::string_view high_temp,
                                     std::string_view design_temp, char mark);
 
+// Whether the design temperature lies outside the two points' temperatures
+// (each held as a 32-bit float, as above), so that the design stress is
+// extrapolated rather than interpolated: "20","100","-500" is outside,
+// "20","100","100" is not. For texts InterpolateDesignStress computed; fails
+// as it does on texts it cannot read.
+bool DesignTemperatureOutside(std::string_view low_temp, std::string_view high_temp,
+                              std::string_view design_temp, char mark);
+
 }  // namespace quarnel

@@ -30,6 +30,7 @@ Outcome WindowText::Compute(const Computation& computation, std::span<const std:
   assert(texts.size() == computation.texts);
   cut_ = false;
   kept_ = {};
+  extrapolated_ = false;
   try {
     if (computation.field) {
       kept_ = KeptByTypingLimit(texts[0]);
@@ -39,6 +40,8 @@ Outcome WindowText::Compute(const Computation& computation, std::span<const std:
     // The window's order of the fields is not the order of reading.
     text_ = InterpolateDesignStress(/*low_stress=*/texts[1], /*high_stress=*/texts[3], /*low_temp=*/texts[0],
                                     /*high_temp=*/texts[2], /*design_temp=*/texts[4], mark_);
+    extrapolated_ = DesignTemperatureOutside(/*low_temp=*/texts[0], /*high_temp=*/texts[2],
+                                             /*design_temp=*/texts[4], mark_);
     return Outcome::kOk;
   } catch (const Exception& error) {
     text_ = ErrorBoxText(error.Message());

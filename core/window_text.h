@@ -80,6 +80,10 @@ class WindowText {
   // text given, valid as long as that text is.
   bool Cut() const { return cut_; }
   std::string_view Kept() const { return kept_; }
+  // Whether the last computation was an interpolation that ended kOk with
+  // the design temperature outside the two points' temperatures: the
+  // digits are the same, but the stress is extrapolated.
+  bool Extrapolated() const { return extrapolated_; }
 
  private:
   Outcome ConvertUnitField(const UnitField& field, std::string_view text);
@@ -89,6 +93,7 @@ class WindowText {
   std::string text_;
   bool cut_ = false;
   std::string_view kept_;
+  bool extrapolated_ = false;
 };
 
 // The word for how a computation ended, as a table's status column and a

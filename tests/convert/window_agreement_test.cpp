@@ -65,10 +65,23 @@ std::vector<Section> ReadTable() {
 
 bool IsRow(const QByteArray& line) { return !line.isEmpty() && !line.startsWith('#'); }
 
-// A row as the program reads it: without its status and result.
+// The columns a row ends with: four that say what the computation did
+// (computed, kept, reason, note), then the status and the result.
+constexpr qsizetype kDetailColumns = 4;
+constexpr qsizetype kResultColumns = 2;
+
+// A row as the program reads it: without the columns it adds.
 QByteArray InputOf(const QByteArray& row) {
   QByteArrayList columns = row.split(kColumnSeparator);
-  columns.resize(columns.size() - 2);
+  columns.resize(columns.size() - kDetailColumns - kResultColumns);
+  return columns.join(kColumnSeparator);
+}
+
+// A row as the program writes it without details: its input, the status and
+// the result.
+QByteArray WithoutDetails(const QByteArray& row) {
+  QByteArrayList columns = row.split(kColumnSeparator);
+  columns.remove(columns.size() - kDetailColumns - kResultColumns, kDetailColumns);
   return columns.join(kColumnSeparator);
 }
 
@@ -160,7 +173,7 @@ class WindowAgreementTest : public WindowsTest {
       QByteArray input, expected;
       for (const QByteArray& line : section.lines) {
         input += (IsRow(line) ? InputOf(line) : line) + '\n';
-        expected += line + '\n';
+        expected += (IsRow(line) ? WithoutDetails(line) : line) + '\n';
       }
       QProcess program;
       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -199,6 +212,7 @@ class WindowAgreementTest : public WindowsTest {
         QByteArrayList columns = line.split(kColumnSeparator);
         const QByteArray result = columns.takeLast();
         const QByteArray status = columns.takeLast();
+        columns.resize(columns.size() - kDetailColumns);
         QTest::addRow("%s: %s", section.Name().constData(), Shortened(line).constData())
             << section.mark.value_or('\0') << section.locale << columns << status << result;
       }

@@ -81,6 +81,25 @@ const InterpolationCase kInterpolationCases[] = {
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, InterpolationTest, ::testing::ValuesIn(kInterpolationCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Outside means strictly beyond both points' temperatures as 32-bit floats,
+// whichever point is the lower; a temperature equal to a point as a float
+// is on the line's segment.
+TEST(DesignTemperatureOutsideTest, TellsExtrapolationFromInterpolation) {
+  struct Case {
+    const char *low, *high, *design;
+    bool outside;
+  };
+  for (const Case& c :
+       {Case{"20", "100", "50", false}, Case{"20", "100", "20", false}, Case{"20", "100", "100", false},
+        Case{"20", "100", "-500", true}, Case{"20", "100", "120", true}, Case{"100", "20", "50", false},
+        Case{"100", "20", "10", true}, Case{"20", "100", "100.000001", false},
+        Case{"20", "100", "100.00001", true}, Case{"-1E-46", "1", "0", false}}) {
+    EXPECT_EQ(DesignTemperatureOutside(c.low, c.high, c.design, '.'), c.outside)
+        << c.low << " " << c.high << " " << c.design;
+  }
+  EXPECT_THROW(DesignTemperatureOutside("1E39", "1", "2", '.'), EOverflow);
+}
+
 // A fault leaves no floating-point status behind: the next calculation
 // starts clean and converts as usual.
 TEST(FaultRecoveryTest, NextCalculationStartsClean) {

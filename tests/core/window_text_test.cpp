@@ -149,6 +149,28 @@ TEST(WindowTextSequenceTest, EachComputationStartsFromAFreshWindow) {
   EXPECT_EQ(window_text.Text(), "");
 }
 
+// Extrapolation is a note beside unchanged digits, and only on a design
+// stress that was computed; each computation starts without it.
+TEST(WindowTextExtrapolationTest, NotesADesignTemperatureOutsideThePoints) {
+  WindowText window_text('.');
+  const Computation interpolate = *FindComputation("interpolate");
+  const std::string_view outside[] = {"20", "100", "100", "137.9", "-500"};
+  EXPECT_EQ(window_text.Compute(interpolate, outside), Outcome::kOk);
+  EXPECT_EQ(window_text.Text(), "-146.349960327148");
+  EXPECT_TRUE(window_text.Extrapolated());
+  const std::string_view inside[] = {"20", "100", "100", "137.9", "50"};
+  EXPECT_EQ(window_text.Compute(interpolate, inside), Outcome::kOk);
+  EXPECT_FALSE(window_text.Extrapolated());
+  const std::string_view faulty[] = {"100", "100", "100", "137.9", "500"};
+  EXPECT_EQ(window_text.Compute(interpolate, outside), Outcome::kOk);
+  EXPECT_EQ(window_text.Compute(interpolate, faulty), Outcome::kError);
+  EXPECT_FALSE(window_text.Extrapolated());
+  const std::string_view one[] = {"1"};
+  EXPECT_EQ(window_text.Compute(interpolate, outside), Outcome::kOk);
+  EXPECT_EQ(window_text.Compute(*FindComputation("bar"), one), Outcome::kOk);
+  EXPECT_FALSE(window_text.Extrapolated());
+}
+
 TEST(FindComputationTest, NamesAUnitFieldOrTheInterpolation) {
   EXPECT_EQ(FindComputation("bar")->texts, 1u);
   EXPECT_EQ(FindComputation("NewtonBox")->field->direction, UnitDirection::NewtonToKsi);

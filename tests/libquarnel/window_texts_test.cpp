@@ -82,12 +82,14 @@ TEST(WindowTextsTest, TheLibraryGivesTheTable) {
     if (line.starts_with("# locale ")) mark = LocaleDecimalMark(line.substr(9));
     if (line.empty() || line.starts_with('#')) continue;
     std::vector<std::string> columns = Split(line, '\t');
-    ASSERT_GE(columns.size(), 4u) << line;
+    ASSERT_GE(columns.size(), 8u) << line;
     ASSERT_NE(mark, '\0') << "a row before the first section";
     const std::string text = columns.back();
     columns.pop_back();
     const std::string status = columns.back();
     columns.pop_back();
+    // What the computation says of itself: computed, kept, reason, note.
+    columns.resize(columns.size() - 4);
     SCOPED_TRACE(line.substr(0, 80) + " (mark " + mark + ")");
     const Shown shown = Compute(columns, mark);
     EXPECT_EQ(shown.status, status);

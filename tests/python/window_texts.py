@@ -1,7 +1,7 @@
 """The shared table of window texts (tests/convert/window_texts.tsv), read
 for the tests of the front ends written in Python: each row with the decimal
 mark its section gives, its computation's name and texts, and the status and
-text the window shows for them."""
+text the window shows for them, and what the computation says of itself."""
 
 import locale
 from dataclasses import dataclass
@@ -16,6 +16,10 @@ class Row:
     section: str  # "decimal mark ," or "locale de_DE.UTF-8"
     name: str
     texts: list[str]
+    computed: str  # how the text computed ended
+    kept: str  # what a unit field keeps of a cut text
+    reason: str  # the error box's text, or why nothing was converted
+    note: str  # "extrapolated", or empty
     status: str
     text: str
 
@@ -46,5 +50,5 @@ def rows(path=TABLE):
             continue
         if mark is None:
             raise ValueError(f"a row before the first section: {line!r}")
-        *computation, status, text = line.split("\t")
-        yield Row(mark, section, computation[0], computation[1:], status, text)
+        *computation, computed, kept, reason, note, status, text = line.split("\t")
+        yield Row(mark, section, computation[0], computation[1:], computed, kept, reason, note, status, text)
