@@ -20,6 +20,7 @@
 #include "windows/form_style.h"
 #include "windows/handler_guard.h"
 #include "windows/minimising.h"
+#include "windows/panel_accessible.h"
 #include "windows/readable_text.h"
 #include "windows/scheme_follower.h"
 #include "windows/screen_fit.h"
@@ -55,6 +56,8 @@ class TEditPairedField final : public PairedField {
 }  // namespace
 
 TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMain>()) {
+  // Before anything asks how to describe the panels.
+  DescribePanelsToScreenReaders();
   ui->setupUi(this);
   // Texts of any length, where QLineEdit would stop at 32767 characters: the
   // unit fields' typing limit alone bounds what the user enters.
@@ -193,10 +196,13 @@ void TMain::MakeResultReachable() {
 
 void TMain::About1Click() {
   if (AboutForm == nullptr) return;
-  // Hidden, or minimised by a window manager that offers to although the
-  // window asks for a close box only: shown again. Shown, even behind this
-  // window: brought to the front, where the user looks for it.
-  if (!AboutForm->isVisible() || IsMinimised(*AboutForm)) ShowAgain(*AboutForm);
+  // Shown: nothing changes, the window keeps its place in the stacking
+  // order, also behind this one. Hidden, or minimised by a window manager
+  // that offers to although the window asks for a close box only: shown
+  // again, active and in front; a minimised window would otherwise stay out
+  // of reach on a desktop without a task bar.
+  if (AboutForm->isVisible() && !IsMinimised(*AboutForm)) return;
+  ShowAgain(*AboutForm);
   AboutForm->raise();
   AboutForm->activateWindow();
 }

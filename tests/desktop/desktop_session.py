@@ -31,6 +31,17 @@ def wait_for(condition, what, timeout=15.0):
         time.sleep(0.05)
 
 
+def stays_for(condition, what, duration):
+    """A negative wait: polls `condition` for `duration` seconds, failing as
+    soon as it is false. `duration` is named by the caller, long enough for a
+    change to arrive on a busy machine."""
+    deadline = time.monotonic() + duration
+    while time.monotonic() < deadline:
+        if not condition():
+            raise CheckFailed(f"no longer true within {duration:g} s: {what}")
+        time.sleep(0.05)
+
+
 def expect(condition, message):
     if not condition:
         raise CheckFailed(message)

@@ -15,7 +15,7 @@ import time
 
 import pyatspi
 
-from desktop_session import Accessibility, expect, run_checks, wait_for
+from desktop_session import Accessibility, expect, run_checks, stays_for, wait_for
 from form_layout import component_rect, form_size, title
 
 SCREEN = (0, 0, 1280, 1024)
@@ -30,6 +30,11 @@ FIELD_NAMES = sorted([
 ])
 
 DESIGN_STRESS = "114.212497711182"
+
+# A negative wait: how long a window that must not move in the stacking
+# order, nor take the focus, is watched; a window manager answers well within
+# it even on a busy machine.
+NO_CHANGE_WITHIN = 3.0
 
 
 def run(*command, check=True):
@@ -140,6 +145,11 @@ class Calculator:
         xdotool("key", "--delay", 60, *keys)
 
 
+def main_above(calc, other):
+    stacking = re.findall(r"0x[0-9a-f]+", run("xprop", "-root", "_NET_CLIENT_LIST_STACKING"))
+    return stacking.index(hex(int(calc.main))) > stacking.index(hex(int(other)))
+
+
 def check_on_screen(calc):
     frame = frame_rect(calc.main)
     expect(inside(frame, SCREEN), f"the main window's frame {frame} leaves the screen")
@@ -220,10 +230,14 @@ def check_mouse_paste_empties_pair(calc):
 def check_screen_reader_roles(calc):
     """The panels by their headings, the result field not editable but,
     holding a result, focusable, the About window (open) a dialog with a
-    named picture."""
+    named picture; inside the main window nothing is a window of its own
+    (a frame), so that a flat review goes on to the menu bar and the
+    captions."""
     names = {a.name for a in calc.a11y.all() if a.getRole() != pyatspi.ROLE_LABEL}
     for heading in ("Lower Values", "Upper Values", "Design Values"):
         expect(heading in names, f"no panel named {heading!r}")
+    frames = [a.name for a in calc.a11y.all(pyatspi.ROLE_FRAME)]
+    expect(frames == [title()], f"frames inside the application: {frames}")
     states = calc.a11y.field("Design Values, Stress").getState()
     expect(not states.contains(pyatspi.STATE_EDITABLE), "the result field says it is editable")
     expect(states.contains(pyatspi.STATE_FOCUSABLE), "the result field holding a result cannot take the focus")
@@ -300,13 +314,13 @@ def check_about(calc):
 
     # Not kept above: the main window, activated, comes in front of it.
     calc.activate()
-    stacking = re.findall(r"0x[0-9a-f]+", run("xprop", "-root", "_NET_CLIENT_LIST_STACKING"))
-    expect(stacking.index(hex(int(calc.main))) > stacking.index(hex(int(about))),
-           "the About window stays above the main window")
+    expect(main_above(calc, about), "the About window stays above the main window")
 
-    # "About" while it is shown behind the main window brings it to the front, active.
+    # "About" while it is shown behind the main window changes nothing: it
+    # stays behind, and the main window stays active.
     calc.key("alt+a")
-    wait_for(lambda: xdotool("getactivewindow").strip() == about, "the shown About window activated by About")
+    stays_for(lambda: xdotool("getactivewindow").strip() == calc.main and main_above(calc, about),
+              "the main window active and above the shown About window after About", NO_CHANGE_WITHIN)
     # Closed, the window gives up its X window (Qt destroys a closed window's
     # platform window), and comes back in a new one.
     calc.key("Escape")

@@ -35,8 +35,8 @@ class AboutWindowTest : public WindowsTest {
     QVERIFY(windows().main().isEnabled());  // not modal
   }
 
-  // Shown behind the main window, it comes to the front, active, where it is.
-  void AboutWhileShownBringsItToTheFront() {
+  // Shown behind the main window, it stays there: "About" changes nothing.
+  void AboutWhileShownChangesNothing() {
     TriggerAbout();
     TAboutForm& about = windows().about();
     QVERIFY(QTest::qWaitForWindowActive(&about));
@@ -44,7 +44,10 @@ class AboutWindowTest : public WindowsTest {
     windows().main().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&windows().main()));
     TriggerAbout();
-    QVERIFY(QTest::qWaitForWindowActive(&about));
+    // A negative wait: long enough for an activation to arrive on a busy machine.
+    constexpr int kNoActivationWithinMs = 1000;
+    QVERIFY(!QTest::qWaitForWindowActive(&about, kNoActivationWithinMs));
+    QVERIFY(windows().main().isActiveWindow());
     QCOMPARE(about.pos(), QPoint(300, 310));
   }
 

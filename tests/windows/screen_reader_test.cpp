@@ -106,6 +106,20 @@ class ScreenReaderTest : public WindowsTest {
     QCOMPARE(told->text(QAccessible::Name), name);
   }
 
+  // The form and the boxes are parts of the one window, never windows of
+  // their own: only the main window itself is described as one.
+  void NothingInsideTheWindowIsAWindow() {
+    for (QWidget* part : windows().main().findChildren<QWidget*>()) {
+      if (part->isWindow()) continue;
+      const QAccessible::Role role = QAccessible::queryAccessibleInterface(part)->role();
+      QVERIFY2(role != QAccessible::Border && role != QAccessible::Window,
+               qPrintable(part->objectName() + u" is described as a window"_s));
+    }
+    for (const char* panel : {"Panel1", "Panel2", "Panel3", "Panel4"})
+      QCOMPARE(QAccessible::queryAccessibleInterface(&windows().Find<QWidget>(panel))->role(),
+               QAccessible::Pane);
+  }
+
   // A dialog by its caption, holding a named picture and its title.
   void AboutWindowIsADialogWithANamedPicture() {
     TAboutForm& about = windows().about();
