@@ -58,7 +58,18 @@ TAnnouncer::TAnnouncer(QWidget& window) : QObject(&window), window_(window) {
 #endif
   pause_.setSingleShot(true);
   pause_.setInterval(kTypingPause);
-  connect(&pause_, &QTimer::timeout, this, [this] { RunGuarded([this] { AnnouncePending(); }); });
+  connect(&pause_, &QTimer::timeout, this, &TAnnouncer::PauseEnded);
+}
+
+void TAnnouncer::EndTypingPause() {
+  if (!pause_.isActive()) return;
+  pause_.stop();
+  PauseEnded();
+}
+
+void TAnnouncer::PauseEnded() {
+  RunGuarded([this] { AnnouncePending(); });
+  emit TypingPaused();
 }
 
 void TAnnouncer::AnnounceOnPause(const TEdit& field) {

@@ -35,6 +35,13 @@ class TAnnouncer : public QObject {
   // place of the one before.
   void AnnounceOnPause(const TEdit& field);
 
+  // The pause typing must make before a conversion is spoken: kTypingPause,
+  // unless a test gives another, and ends it with EndTypingPause().
+  void SetTypingPause(std::chrono::milliseconds pause) { pause_.setInterval(pause); }
+
+  // Ends a typing pause under way now, as its end would.
+  void EndTypingPause();
+
   // Speaks "<the field's name> <its text>" at once, as the answer to a
   // command.
   void AnnounceNow(const TEdit& field);
@@ -48,8 +55,12 @@ class TAnnouncer : public QObject {
  signals:
   // A message was handed to the screen reader.
   void Announced(const QString& message);
+  // Typing paused: the pending conversion was spoken, or found not to be
+  // spoken (unchanged or empty).
+  void TypingPaused();
 
  private:
+  void PauseEnded();
   void AnnouncePending();
 
   QWidget& window_;

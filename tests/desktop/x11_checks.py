@@ -11,7 +11,6 @@ when any failed."""
 import re
 import subprocess
 import sys
-import time
 
 import pyatspi
 
@@ -35,6 +34,9 @@ DESIGN_STRESS = "114.212497711182"
 # order, nor take the focus, is watched; a window manager answers well within
 # it even on a busy machine.
 NO_CHANGE_WITHIN = 3.0
+# A negative wait: how long a held key is watched repeating, ten repeats at
+# the rate the check sets.
+HELD_KEY_REPEATS_FOR = 1.0
 
 
 def run(*command, check=True):
@@ -204,11 +206,13 @@ def check_held_key_converts_once(calc):
         wait_for(lambda: calc.a11y.field_text("Pressure, psi") == "14.5038", "14.5038 in psi")
         xdotool("keydown", "1")
         try:
-            time.sleep(1.5)
-            held = (calc.a11y.field_text("Pressure, Bar"), calc.a11y.field_text("Pressure, psi"))
+            wait_for(lambda: calc.a11y.field_text("Pressure, Bar") == "1.111111", "bar filled by the held 1")
+            # The field full, a repeat changes no text and so no longer
+            # empties psi: a repeat that converted would now stay in sight.
+            stays_for(lambda: calc.a11y.field_text("Pressure, psi") == "", "psi empty while 1 repeats",
+                      HELD_KEY_REPEATS_FOR)
         finally:
             xdotool("keyup", "1")
-        expect(held == ("1.111111", ""), f"while 1 was held, bar and psi showed {held}")
         wait_for(lambda: calc.a11y.field_text("Pressure, psi") == "16.11533", "16.11533 in psi once 1 was let go")
     finally:
         run("xset", "r", "rate")  # the server's default
@@ -321,6 +325,7 @@ def check_about(calc):
     calc.key("alt+a")
     stays_for(lambda: xdotool("getactivewindow").strip() == calc.main and main_above(calc, about),
               "the main window active and above the shown About window after About", NO_CHANGE_WITHIN)
+    xdotool("windowactivate", "--sync", about)  # as a click on it does
     # Closed, the window gives up its X window (Qt destroys a closed window's
     # platform window), and comes back in a new one.
     calc.key("Escape")
@@ -370,8 +375,7 @@ def check_error_box_stays_closed(calc):
     expect(inside(frame, SCREEN), f"the error box's frame {frame} leaves the screen")
     calc.key("Return")
     wait_for(lambda: box not in visible_windows("^Quarnel2_0$"), "the error box closed")
-    time.sleep(0.5)
-    expect(not visible_windows("^Quarnel2_0$"), "the error box came back after Enter closed it")
+    stays_for(lambda: not visible_windows("^Quarnel2_0$"), "no error box after Enter closed it", NO_CHANGE_WITHIN)
 
 
 def check_error_box_copies(calc):

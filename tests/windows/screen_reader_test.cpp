@@ -2,6 +2,7 @@
 #include <QAccessible>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "window_fixture.h"
@@ -13,22 +14,27 @@ namespace quarnel::test {
 
 namespace {
 
-// What the main window hands a screen reader to speak, in order.
+// What the main window hands a screen reader to speak, in order. The test
+// decides when typing has paused: its pause never ends by itself, however
+// slowly a busy machine delivers the keys, until PauseTyping() ends it.
 class Announcements {
  public:
-  explicit Announcements(TMain& main) {
-    QObject::connect(main.findChild<TAnnouncer*>(), &TAnnouncer::Announced, &context_,
+  explicit Announcements(TMain& main) : announcer_(*main.findChild<TAnnouncer*>()) {
+    announcer_.SetTypingPause(std::chrono::hours(1));
+    QObject::connect(&announcer_, &TAnnouncer::Announced, &context_,
                      [this](const QString& message) { messages << message; });
   }
+  ~Announcements() { announcer_.SetTypingPause(TAnnouncer::kTypingPause); }
+
+  void PauseTyping() { announcer_.EndTypingPause(); }
+  TAnnouncer& announcer() { return announcer_; }
 
   QStringList messages;
 
  private:
+  TAnnouncer& announcer_;
   QObject context_;
 };
-
-// Longer than the pause typing must make before a conversion is spoken.
-constexpr int kPastThePause = static_cast<int>(TAnnouncer::kTypingPause.count()) + 300;
 
 }  // namespace
 
@@ -142,26 +148,37 @@ class ScreenReaderTest : public WindowsTest {
     windows().Find("Bar").setFocus();
     windows().Type("1");
     QCOMPARE(heard.messages, QStringList());
-    QTest::qWait(kPastThePause);
+    heard.PauseTyping();
     QCOMPARE(heard.messages, QStringList{"Pressure, psi 14.5038"});
     // Keys that convert to the same value again: nothing more.
     windows().Click(Qt::Key_Shift);
     windows().Click(Qt::Key_Left);
-    QTest::qWait(kPastThePause);
+    heard.PauseTyping();
     QCOMPARE(heard.messages, QStringList{"Pressure, psi 14.5038"});
     // Typed quickly, two keys speak once, the value of the second.
     windows().Click(Qt::Key_End);
     windows().Type("23");
-    QTest::qWait(kPastThePause);
+    heard.PauseTyping();
     QCOMPARE(heard.messages, (QStringList{"Pressure, psi 14.5038", "Pressure, psi 1783.9674"}));
     // An emptied field is not spoken; the same value afterwards is.
     windows().Click(Qt::Key_A, Qt::ControlModifier);
     windows().Click(Qt::Key_Backspace);
-    QTest::qWait(kPastThePause);
+    heard.PauseTyping();
     windows().Type("1");
-    QTest::qWait(kPastThePause);
+    heard.PauseTyping();
     QCOMPARE(heard.messages.size(), 3);
     QCOMPARE(heard.messages.last(), "Pressure, psi 14.5038");
+  }
+
+  // With the window's own pause, a conversion is spoken once its time is up.
+  void ThePauseEndsByItself() {
+    Announcements heard(windows().main());
+    heard.announcer().SetTypingPause(TAnnouncer::kTypingPause);
+    QSignalSpy paused(&heard.announcer(), &TAnnouncer::TypingPaused);
+    windows().Find("Bar").setFocus();
+    windows().Type("1");
+    QVERIFY(paused.wait());
+    QCOMPARE(heard.messages, QStringList{"Pressure, psi 14.5038"});
   }
 
   // The design stress is spoken at once, each time "Calculate" gives it.
@@ -187,7 +204,7 @@ class ScreenReaderTest : public WindowsTest {
     Announcements heard(windows().main());
     windows().Find("CelBox").setFocus();
     windows().Type("1");
-    QTest::qWait(kPastThePause);
+    heard.PauseTyping();
     QCOMPARE(heard.messages, QStringList{u"Temperature, °F 33.79999"_s});
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QAccessibleInterface* notification = nullptr;
