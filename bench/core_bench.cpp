@@ -86,7 +86,7 @@ BENCHMARK(KeyReleaseConversionBench);
 
 void InterpolateDesignStressBench(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(quarnel::InterpolateDesignStress("100", "137.9", "20", "100", "50", '.'));
+    benchmark::DoNotOptimize(quarnel::InterpolateDesignStress({"100", "137.9", "20", "100", "50"}, '.'));
   }
 }
 BENCHMARK(InterpolateDesignStressBench);

@@ -18,16 +18,14 @@ Extended ReadHeldInput(std::string_view text, char mark) { return WidenFloat(Rea
 
 }  // namespace
 
-std::string InterpolateDesignStress(std::string_view low_stress, std::string_view high_stress,
-                                    std::string_view low_temp, std::string_view high_temp,
-                                    std::string_view design_temp, char mark) {
+std::string InterpolateDesignStress(const InterpolationInputs& inputs, char mark) {
   // Each input is read and narrowed before the next is read, so the first
   // faulty one decides the error.
-  const Extended ls = ReadHeldInput(low_stress, mark);
-  const Extended hs = ReadHeldInput(high_stress, mark);
-  const Extended lt = ReadHeldInput(low_temp, mark);
-  const Extended ht = ReadHeldInput(high_temp, mark);
-  const Extended dt = ReadHeldInput(design_temp, mark);
+  const Extended ls = ReadHeldInput(inputs.low_stress, mark);
+  const Extended hs = ReadHeldInput(inputs.high_stress, mark);
+  const Extended lt = ReadHeldInput(inputs.low_temp, mark);
+  const Extended ht = ReadHeldInput(inputs.high_temp, mark);
+  const Extended dt = ReadHeldInput(inputs.design_temp, mark);
 
   const Extended stress_rise = CheckedSubtract(hs, ls);
   const Extended temp_rise = CheckedSubtract(ht, lt);
@@ -38,11 +36,10 @@ std::string InterpolateDesignStress(std::string_view low_stress, std::string_vie
   return RenderNumber(CheckedToDouble(design_stress), mark);
 }
 
-bool DesignTemperatureOutside(std::string_view low_temp, std::string_view high_temp,
-                              std::string_view design_temp, char mark) {
-  const float lt = ReadHeldFloat(low_temp, mark);
-  const float ht = ReadHeldFloat(high_temp, mark);
-  const float dt = ReadHeldFloat(design_temp, mark);
+bool DesignTemperatureOutside(const InterpolationInputs& inputs, char mark) {
+  const float lt = ReadHeldFloat(inputs.low_temp, mark);
+  const float ht = ReadHeldFloat(inputs.high_temp, mark);
+  const float dt = ReadHeldFloat(inputs.design_temp, mark);
   return dt < std::min(lt, ht) || dt > std::max(lt, ht);
 }
 

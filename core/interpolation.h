@@ -7,7 +7,17 @@
 
 namespace quarnel {
 
-// Reads the five texts in this order, each with ReadNumber (with the decimal
+// The interpolation's five texts in the order they are read, which is not
+// the order of the window's fields.
+struct InterpolationInputs {
+  std::string_view low_stress;
+  std::string_view high_stress;
+  std::string_view low_temp;
+  std::string_view high_temp;
+  std::string_view design_temp;
+};
+
+// Reads the five texts in their order, each with ReadNumber (with the decimal
 // mark `mark`, as the result is rendered) and then rounded to a 32-bit
 // float, and returns RenderNumber of
 //   (HS − LS) ÷ (HT − LT) × (DT − LT) + LS
@@ -20,16 +30,13 @@ namespace quarnel {
 //   EOverflow    — beyond a 32-bit float ("1E39");
 //   EZeroDivide  — equal temperatures (as floats) with unequal stresses;
 //   EInvalidOp   — equal temperatures and equal stresses.
-std::string InterpolateDesignStress(std::string_view low_stress, std::string_view high_stress,
-                                    std::string_view low_temp, std::string_view high_temp,
-                                    std::string_view design_temp, char mark);
+std::string InterpolateDesignStress(const InterpolationInputs& inputs, char mark);
 
 // Whether the design temperature lies outside the two points' temperatures
 // (each held as a 32-bit float, as above), so that the design stress is
-// extrapolated rather than interpolated: "20","100","-500" is outside,
-// "20","100","100" is not. For texts InterpolateDesignStress computed; fails
+// extrapolated rather than interpolated: temperatures 20 and 100 with the
+// design temperature -500 is outside, with 100 it is not. For texts InterpolateDesignStress computed; fails
 // as it does on texts it cannot read.
-bool DesignTemperatureOutside(std::string_view low_temp, std::string_view high_temp,
-                              std::string_view design_temp, char mark);
+bool DesignTemperatureOutside(const InterpolationInputs& inputs, char mark);
 
 }  // namespace quarnel

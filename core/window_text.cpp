@@ -38,10 +38,13 @@ Outcome WindowText::Compute(const Computation& computation, std::span<const std:
       return ConvertUnitField(*computation.field, kept_);
     }
     // The window's order of the fields is not the order of reading.
-    text_ = InterpolateDesignStress(/*low_stress=*/texts[1], /*high_stress=*/texts[3], /*low_temp=*/texts[0],
-                                    /*high_temp=*/texts[2], /*design_temp=*/texts[4], mark_);
-    extrapolated_ = DesignTemperatureOutside(/*low_temp=*/texts[0], /*high_temp=*/texts[2],
-                                             /*design_temp=*/texts[4], mark_);
+    const InterpolationInputs inputs{.low_stress = texts[1],
+                                     .high_stress = texts[3],
+                                     .low_temp = texts[0],
+                                     .high_temp = texts[2],
+                                     .design_temp = texts[4]};
+    text_ = InterpolateDesignStress(inputs, mark_);
+    extrapolated_ = DesignTemperatureOutside(inputs, mark_);
     return Outcome::kOk;
   } catch (const Exception& error) {
     text_ = ErrorBoxText(error.Message());

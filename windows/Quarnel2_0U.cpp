@@ -176,7 +176,11 @@ void TMain::Button1Click() {
   const std::string high_temp = FieldText(*ui->HighTempBox);
   const std::string design_temp = FieldText(*ui->DesignTempBox);
   TEdit& result = *ui->DesignStressBox;
-  WriteField(result, InterpolateDesignStress(low_stress, high_stress, low_temp, high_temp, design_temp,
+  WriteField(result, InterpolateDesignStress({.low_stress = low_stress,
+                                              .high_stress = high_stress,
+                                              .low_temp = low_temp,
+                                              .high_temp = high_temp,
+                                              .design_temp = design_temp},
                                              DecimalMark()));
   MakeResultReachable();
   announcer_->AnnounceNow(result);

@@ -19,7 +19,7 @@ TEST(AllocationTest, ShortResultsAllocateNothing) {
   EXPECT_EQ(AllocationsOf([] { CutToFiveDecimals(ConvertUnits(UnitDirection::CelToFar, "1", '.'), '.'); }),
             0);
   EXPECT_EQ(AllocationsOf([] { InConversionRange("999999.9", '.'); }), 0);
-  EXPECT_EQ(AllocationsOf([] { InterpolateDesignStress("118", "115", "40", "100", "65", '.'); }), 0);
+  EXPECT_EQ(AllocationsOf([] { InterpolateDesignStress({"118", "115", "40", "100", "65"}, '.'); }), 0);
 }
 
 TEST(AllocationTest, LongerResultsDoAllocate) {

@@ -28,8 +28,8 @@ void ExpectRefusedEverywhere(const std::string& text) {
   expect_convert_error([&] { ReadNumber(text, '.'); });
   expect_convert_error([&] { InConversionRange(text, '.'); });
   expect_convert_error([&] { ConvertUnits(UnitDirection::BarToPsi, text, '.'); });
-  expect_convert_error([&] { InterpolateDesignStress(text, "1", "2", "3", "4", '.'); });
-  expect_convert_error([&] { InterpolateDesignStress("1", "2", "3", "4", text, '.'); });
+  expect_convert_error([&] { InterpolateDesignStress({text, "1", "2", "3", "4"}, '.'); });
+  expect_convert_error([&] { InterpolateDesignStress({"1", "2", "3", "4", text}, '.'); });
   EXPECT_THROW(CutToFiveDecimals(text, '.'), EVariantError);
 }
 

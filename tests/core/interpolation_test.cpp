@@ -25,7 +25,12 @@ struct Fields {
 };
 
 std::string Interpolate(const Fields& f) {
-  return InterpolateDesignStress(f.low_stress, f.high_stress, f.low_temp, f.high_temp, f.design_temp, '.');
+  return InterpolateDesignStress({.low_stress = f.low_stress,
+                                  .high_stress = f.high_stress,
+                                  .low_temp = f.low_temp,
+                                  .high_temp = f.high_temp,
+                                  .design_temp = f.design_temp},
+                                 '.');
 }
 
 struct InterpolationCase {
@@ -94,10 +99,10 @@ TEST(DesignTemperatureOutsideTest, TellsExtrapolationFromInterpolation) {
         Case{"20", "100", "-500", true}, Case{"20", "100", "120", true}, Case{"100", "20", "50", false},
         Case{"100", "20", "10", true}, Case{"20", "100", "100.000001", false},
         Case{"20", "100", "100.00001", true}, Case{"-1E-46", "1", "0", false}}) {
-    EXPECT_EQ(DesignTemperatureOutside(c.low, c.high, c.design, '.'), c.outside)
+    EXPECT_EQ(DesignTemperatureOutside({"1", "2", c.low, c.high, c.design}, '.'), c.outside)
         << c.low << " " << c.high << " " << c.design;
   }
-  EXPECT_THROW(DesignTemperatureOutside("1E39", "1", "2", '.'), EOverflow);
+  EXPECT_THROW(DesignTemperatureOutside({"1", "2", "1E39", "1", "2"}, '.'), EOverflow);
 }
 
 // A fault leaves no floating-point status behind: the next calculation

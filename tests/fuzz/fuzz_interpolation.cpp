@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   try {
     const std::string stress =
-        InterpolateDesignStress(fields[0], fields[1], fields[2], fields[3], fields[4], mark);
+        InterpolateDesignStress({fields[0], fields[1], fields[2], fields[3], fields[4]}, mark);
     fuzz::ExpectReadsBack(stress, mark);
   } catch (const EConvertError&) {
   } catch (const EMathError& error) {
