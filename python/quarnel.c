@@ -640,14 +640,20 @@ static PyObject *interpolate_details(PyObject *module, PyObject *args, PyObject 
 
 /* ---- Batches ---- */
 
-/* Reads item `index` of a batch into `row`: a text, or for the interpolation
- * a sequence of five, held by the row; what cannot be read makes the row
- * invalid. */
+/* Reads item `index` of a batch into `row`, which holds it (a reference
+ * stolen): a text, or for the interpolation a sequence of five, held as a
+ * tuple of its own, so that its texts stay whatever becomes of the item.
+ * What cannot be read makes the row invalid. */
 static int read_item(const Job *job, PyObject *item, Py_ssize_t index, Row *row) {
-  if (job->field != NULL) return read_or_invalid(&item, text_name, 1, "row", index, row);
-  /* A tuple of its own keeps the row's texts whatever becomes of `item`. */
+  if (job->field != NULL) {
+    row->held = item;
+    return read_or_invalid(&item, text_name, 1, "row", index, row);
+  }
   if (!PyUnicode_Check(item) && (row->held = PySequence_Tuple(item)) == NULL) {
-    if (!PyErr_ExceptionMatches(PyExc_TypeError)) return -1;
+    if (!PyErr_ExceptionMatches(PyExc_TypeError)) {
+      Py_DECREF(item);
+      return -1;
+    }
     PyErr_Clear();
   }
   if (row->held == NULL || PyTuple_GET_SIZE(row->held) != INTERPOLATION_TEXTS) {
@@ -656,59 +662,75 @@ static int read_item(const Job *job, PyObject *item, Py_ssize_t index, Row *row)
                                               Py_TYPE(item)->tp_name)
                        : PyUnicode_FromFormat("row %zd: 5 texts are needed, not %zd", index,
                                               PyTuple_GET_SIZE(row->held));
+    Py_DECREF(item);
     return row->invalid != NULL ? 0 : -1;
   }
+  Py_DECREF(item);
   return read_or_invalid(&PyTuple_GET_ITEM(row->held, 0), interpolation_names, INTERPOLATION_TEXTS, "row",
                          index, row);
 }
 
-/* Every item of `items` (a tuple the call holds) computed, in chunks: each
- * read with the GIL, computed without it, made into its value with it. */
-static PyObject *run_batch(ModuleState *state, const Job *job, PyObject *items) {
-  const Py_ssize_t count = PyTuple_GET_SIZE(items);
-  PyObject *values = PyList_New(count);
+/* Reads up to CHUNK_ROWS items of `iterator` into `rows`; -1 on an
+ * exception, which leaves the rows read to be released. */
+static int read_chunk(const Job *job, PyObject *iterator, Py_ssize_t first, Row *rows, Py_ssize_t *read) {
+  PyObject *item;
+  for (*read = 0; *read < CHUNK_ROWS && (item = PyIter_Next(iterator)) != NULL; ++*read) {
+    memset(&rows[*read], 0, sizeof(Row));
+    if (read_item(job, item, first + *read, &rows[*read]) < 0) {
+      release_row(&rows[(*read)++]);
+      return -1;
+    }
+  }
+  return PyErr_Occurred() ? -1 : 0;
+}
+
+/* Every item of `iterable` computed, a chunk at a time: read with the GIL,
+ * computed without it, made into values with it. A value holds nothing but
+ * str, so it can be no part of a cycle: untracked, the collector does not
+ * scan a million of them again and again as the list grows. */
+static PyObject *run_batch(ModuleState *state, const Job *job, PyObject *iterable, const char *what) {
+  if (PyUnicode_Check(iterable)) {
+    PyErr_Format(PyExc_TypeError, "%s must be an iterable, not one str", what);
+    return NULL;
+  }
+  PyObject *iterator = PyObject_GetIter(iterable);
+  if (iterator == NULL) return NULL;
+  /* As long as the iterable says it is, grown or cut to what it gives. */
+  const Py_ssize_t expected = PyObject_LengthHint(iterable, 0);
+  PyObject *values = expected >= 0 ? PyList_New(expected) : NULL;
   Row *rows = PyMem_Calloc(CHUNK_ROWS, sizeof(Row));
   Arena arena = {NULL, 0, 0};
   if (values == NULL || rows == NULL) {
-    Py_XDECREF(values);
-    PyMem_Free(rows);
-    return PyErr_NoMemory();
+    PyErr_NoMemory();
+    Py_CLEAR(values);
   }
-  for (Py_ssize_t start = 0; values != NULL && start < count; start += CHUNK_ROWS) {
-    const Py_ssize_t chunk = count - start < CHUNK_ROWS ? count - start : CHUNK_ROWS;
-    Py_ssize_t read = 0;
-    for (; read < chunk; ++read) {
-      memset(&rows[read], 0, sizeof(Row));
-      if (read_item(job, PyTuple_GET_ITEM(items, start + read), start + read, &rows[read]) < 0) break;
-    }
-    if (read < chunk || compute_all(job, rows, chunk, &arena, BATCH_ROOM) < 0) {
+  Py_ssize_t count = 0;
+  for (Py_ssize_t read = CHUNK_ROWS; values != NULL && read == CHUNK_ROWS;) {
+    if (read_chunk(job, iterator, count, rows, &read) < 0 ||
+        compute_all(job, rows, read, &arena, BATCH_ROOM) < 0)
       Py_CLEAR(values);
-    }
-    for (Py_ssize_t i = 0; i < read; ++i) {
-      if (values != NULL) {
-        PyObject *value = value_of(state, job, &rows[i], &arena);
-        if (value == NULL) {
-          Py_CLEAR(values);
-        } else {
-          PyList_SET_ITEM(values, start + i, value);
-        }
+    for (Py_ssize_t i = 0; i < read; ++i, ++count) {
+      PyObject *value = values != NULL ? value_of(state, job, &rows[i], &arena) : NULL;
+      if (value != NULL) PyObject_GC_UnTrack(value);
+      if (values == NULL || value == NULL) {
+        Py_CLEAR(values);
+        Py_XDECREF(value);
+      } else if (count < expected) {
+        PyList_SET_ITEM(values, count, value);
+      } else if (PyList_Append(values, value) < 0) {
+        Py_CLEAR(values);
+      } else {
+        Py_DECREF(value);
       }
       release_row(&rows[i]);
     }
-    if (read < chunk) release_row(&rows[read]);
   }
+  if (values != NULL && count < expected && PyList_SetSlice(values, count, expected, NULL) < 0)
+    Py_CLEAR(values);
   PyMem_RawFree(arena.bytes);
   PyMem_Free(rows);
+  Py_DECREF(iterator);
   return values;
-}
-
-/* The items of an iterable, held by the call while it computes them. */
-static PyObject *items_of(PyObject *iterable, const char *what) {
-  if (PyUnicode_Check(iterable)) {
-    PyErr_Format(PyExc_TypeError, "%s must be an iterable of str, not one str", what);
-    return NULL;
-  }
-  return PySequence_Tuple(iterable);
 }
 
 static char *convert_many_keywords[] = {"", "", "decimal_mark", "details", NULL};
@@ -746,11 +768,7 @@ static PyObject *convert_many(PyObject *module, PyObject *args, PyObject *keywor
     return NULL;
   if ((job.field = field_of(field)) == NULL || mark_of(mark_value, &job.mark) < 0 || check_job(&job) < 0)
     return NULL;
-  PyObject *items = items_of(iterable, "texts");
-  if (items == NULL) return NULL;
-  PyObject *values = run_batch(state_of(module), &job, items);
-  Py_DECREF(items);
-  return values;
+  return run_batch(state_of(module), &job, iterable, "texts");
 }
 
 static char *interpolate_many_keywords[] = {"", "decimal_mark", "details", NULL};
@@ -781,11 +799,7 @@ static PyObject *interpolate_many(PyObject *module, PyObject *args, PyObject *ke
                                    &iterable, &mark_value, &job.details))
     return NULL;
   if (mark_of(mark_value, &job.mark) < 0 || check_job(&job) < 0) return NULL;
-  PyObject *items = items_of(iterable, "rows");
-  if (items == NULL) return NULL;
-  PyObject *values = run_batch(state_of(module), &job, items);
-  Py_DECREF(items);
-  return values;
+  return run_batch(state_of(module), &job, iterable, "rows");
 }
 
 /* ---- The module ---- */

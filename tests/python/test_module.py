@@ -253,23 +253,20 @@ class ThreadTest(unittest.TestCase):
     def test_another_thread_runs_while_a_batch_computes(self):
         # This thread takes turns that each let the GIL go, while the batch
         # computes its rows (a chunk of 4096 at a time, ~120 chunks). A batch
-        # that held the GIL would leave it only the moment between reading the
-        # rows and computing them, a turn or two; one that lets it go leaves
-        # it a turn at least at every chunk.
+        # that held the GIL would leave it only the moment before the call
+        # begins, a turn or two; one that lets it go leaves it a turn at
+        # least at every chunk.
         texts = [f"{i}.5" for i in range(500_000)]
-        read, done = threading.Event(), threading.Event()
-
-        def given():
-            yield from texts
-            read.set()
+        started, done = threading.Event(), threading.Event()
 
         def batch():
-            quarnel.convert_many("bar", given())
+            started.set()
+            quarnel.convert_many("bar", texts)
             done.set()
 
         worker = threading.Thread(target=batch)
         worker.start()
-        read.wait()
+        started.wait()
         turns = 0
         while not done.is_set():
             turns += 1
