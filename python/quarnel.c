@@ -14,7 +14,7 @@
 
 #define INTERPOLATION_TEXTS 5
 /* The rows a batch computes each time it lets the GIL go. */
-#define CHUNK_ROWS 4096
+#define CHUNK_ROWS 1024
 /* The room a batch's arena starts with, and a single call's; either grows
  * to what its results take. */
 #define BATCH_ROOM 65536

@@ -252,7 +252,7 @@ class BatchTest(unittest.TestCase):
 class ThreadTest(unittest.TestCase):
     def test_another_thread_runs_while_a_batch_computes(self):
         # This thread takes turns that each let the GIL go, while the batch
-        # computes its rows (a chunk of 4096 at a time, ~120 chunks). A batch
+        # computes its rows (a chunk of 1024 at a time, ~490 chunks). A batch
         # that held the GIL would leave it only the moment before the call
         # begins, a turn or two; one that lets it go leaves it a turn at
         # least at every chunk.
