@@ -119,8 +119,8 @@ static PyObject *why_no_text(PyObject *value) {
     char code[16];
     snprintf(code, sizeof code, "U+%04X", (unsigned)character);
     return PyUnicode_FromFormat(
-        "a lone surrogate, %s at index %zd, is no character (read the data with errors='replace', as the "
-        "window would show it)",
+        "a lone surrogate, %s at index %zd, is no character: decode the data with errors='replace', not "
+        "'surrogateescape'",
         code, at);
   }
   const char *hint = "";
@@ -756,9 +756,10 @@ PyDoc_STRVAR(
     "\n"
     "No item raises: a row that is no str (None, a float, NaN, bytes) or holds\n"
     "a lone surrogate is 'invalid', with its index (from 0) and why, and\n"
-    "every other row is computed. The texts are computed without the GIL, at\n"
-    "the C library's speed. ValueError for an unknown field or a decimal mark\n"
-    "that cannot be one; TypeError for `texts` that are one str or no iterable.");
+    "every other row is computed, a chunk of rows at a time without the GIL,\n"
+    "so that other threads run meanwhile. ValueError for an unknown field or a\n"
+    "decimal mark that cannot be one; TypeError for `texts` that are one str or\n"
+    "no iterable.");
 
 static PyObject *convert_many(PyObject *module, PyObject *args, PyObject *keywords) {
   PyObject *field, *iterable, *mark_value = NULL;
