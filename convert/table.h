@@ -41,7 +41,8 @@ struct TableOptions {
 // columns, a status and a result, quoted where the dialect needs it:
 //   bar\t1          -> bar\t1\tok\t14.5038
 //   bar\t1\t\t\t\t  -> bar\t1\t\t\t\t\tok\t14.5038
-//   "cel";"1,5"     -> "cel";"1,5";ok;"34,7"      (';', mark ',')
+//   "cel";"1,5"     -> "cel";"1,5";ok;34,7        (';', mark ',')
+//   "cel","1,5"     -> "cel","1,5",ok,"34,7"      (',', mark ',')
 //   bar\tabc        -> bar\tabc\terror\t'abc' is not a valid floating point value.
 //   bar\t1000000    -> bar\t1000000\trefused\t
 //   bar\t123456.789 -> bar\t123456.789\tcut\t1790591.28546 (as for 123456.7)
