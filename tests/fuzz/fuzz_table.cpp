@@ -24,7 +24,8 @@ using namespace quarnel::convert;
 namespace {
 
 constexpr std::array<std::string_view, 5> kStatuses = {"ok", "error", "refused", "cut", "invalid"};
-constexpr std::array<char, 4> kSeparatorChoices = {'\t', ',', ';', '\t'};
+// Tabs for the settings the seeds of tab-separated tables have.
+constexpr std::array<char, 4> kSeparatorChoices = {'\t', '\t', ',', ';'};
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kQuote = '"';
 
