@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "convert/dialect.h"
 #include "convert/table.h"
 #include "core/decimal_mark.h"
 #include "core/key_release.h"
@@ -17,6 +18,8 @@ constexpr std::string_view kShortHelpOption = "-h";
 constexpr std::string_view kHeaderOption = "--header";
 constexpr std::string_view kVersionOption = "--version";
 constexpr std::string_view kDecimalMarkOption = "--decimal-mark";
+constexpr std::string_view kSeparatorOption = "--separator";
+constexpr std::string_view kDetailsOption = "--details";
 constexpr std::string_view kEndOfOptions = "--";
 constexpr std::string_view kStandardInput = "-";
 
@@ -34,6 +37,23 @@ char DecimalMarkArgument(std::string_view value) {
         ": one printable ASCII character is needed, other than a digit, +, -, E, e and the space");
   }
   return value[0];
+}
+
+char SeparatorArgument(std::string_view value) {
+  if (const std::optional<char> separator = FindSeparator(value)) return *separator;
+  throw UsageError("invalid separator " + Quoted(value) + ": tab, comma or semicolon is needed");
+}
+
+// The value of the option `name` that takes one: after "=" in `argument`,
+// or the next argument.
+std::optional<std::string_view> OptionValue(std::string_view name, std::span<const char* const> arguments,
+                                            std::size_t& i) {
+  const std::string_view argument = arguments[i];
+  if (!argument.starts_with(name)) return std::nullopt;
+  if (argument.size() > name.size() && argument[name.size()] == '=') return argument.substr(name.size() + 1);
+  if (argument.size() != name.size()) return std::nullopt;
+  if (++i == arguments.size()) throw UsageError("option " + Quoted(name) + " requires an argument");
+  return arguments[i];
 }
 
 // The operands of one computation: its name, then exactly its texts.
@@ -58,18 +78,18 @@ Invocation ParseCommandLine(std::span<const char* const> arguments) {
     if (long_option && argument == kEndOfOptions) {
       options_ended = true;
     } else if ((long_option && argument == kHelpOption) || (!options_ended && argument == kShortHelpOption)) {
-      return {Invocation::Action::kHelp, std::nullopt, false, {}};
+      return {.action = Invocation::Action::kHelp};
     } else if (long_option && argument == kVersionOption) {
-      return {Invocation::Action::kVersion, std::nullopt, false, {}};
+      return {.action = Invocation::Action::kVersion};
     } else if (long_option && argument == kHeaderOption) {
       invocation.header = true;
-    } else if (long_option && argument.starts_with(kDecimalMarkOption) &&
-               argument.substr(kDecimalMarkOption.size()).starts_with('=')) {
-      invocation.decimal_mark = DecimalMarkArgument(argument.substr(kDecimalMarkOption.size() + 1));
-    } else if (long_option && argument == kDecimalMarkOption) {
-      if (++i == arguments.size())
-        throw UsageError("option " + Quoted(kDecimalMarkOption) + " requires an argument");
-      invocation.decimal_mark = DecimalMarkArgument(arguments[i]);
+    } else if (long_option && argument == kDetailsOption) {
+      invocation.details = true;
+    } else if (const auto mark = long_option ? OptionValue(kDecimalMarkOption, arguments, i) : std::nullopt) {
+      invocation.decimal_mark = DecimalMarkArgument(*mark);
+    } else if (const auto separator =
+                   long_option ? OptionValue(kSeparatorOption, arguments, i) : std::nullopt) {
+      invocation.separator = SeparatorArgument(*separator);
     } else if (long_option ||
                (!options_ended && !computation && argument.starts_with('-') && argument != kStandardInput)) {
       // A computation's texts may begin with "-": "-40" is a number.
@@ -118,9 +138,13 @@ std::string HelpText() {
          "only, and so does quarnel-convert, saying so on standard error.\n"
          "The interpolation's fields take texts of any length.\n"
          "\n"
-         "A row is a line of tab-separated columns: FIELD and TEXT, or interpolate\n"
-         "and its five texts, each taken exactly as it stands between the tabs.\n"
-         "Each row is written back with two more columns, a status and a result:\n"
+         "A row is a line of columns separated by tabs (or by the --separator):\n"
+         "FIELD and TEXT, or interpolate and its five texts, each taken exactly as\n"
+         "it stands between the separators. A column that begins with \" ends at\n"
+         "the next \" not doubled: in between, \"\" is one \", and separators and\n"
+         "line ends are text. Empty columns after the texts are a spreadsheet's\n"
+         "padding. Each row is written back with two more columns, a status and a\n"
+         "result, quoted where they hold the separator, \" or a line end:\n"
          "  ok       the text the window shows\n"
          "  error    the text of the window's error box\n"
          "  refused  empty: the text holds no number, or its value is not strictly\n"
@@ -136,6 +160,15 @@ std::string HelpText() {
          "end not counted) is invalid. A UTF-8 byte-order mark at the start of a\n"
          "FILE is read past and kept at the start of the output.\n"
          "\n"
+         "With --details, four columns come before the status: computed (how the\n"
+         "text computed ended: ok, error, refused, or invalid; for a cut TEXT, the\n"
+         "part kept), kept (that part, for a cut TEXT), reason (the error box's\n"
+         "text, why nothing was converted, or why the row is invalid) and note\n"
+         "(extrapolated, for a design temperature outside the two points). For\n"
+         "FIELD TEXT and interpolate, standard error then holds \"status: WORD\"\n"
+         "and the details that are not empty, one \"name: value\" line each, in\n"
+         "place of its other lines.\n"
+         "\n"
          "  -h, --help                display this help and exit\n"
          "      --decimal-mark CHAR\n"
          "      --decimal-mark=CHAR   separate decimals with CHAR: one printable ASCII\n"
@@ -145,8 +178,14 @@ std::string HelpText() {
          "                            or '.' (said on standard error when that\n"
          "                            locale is not installed or its point cannot\n"
          "                            be a mark)\n"
+         "      --details             add what each computation did: computed, kept,\n"
+         "                            reason and note\n"
          "      --header              take the first line of each FILE as the column\n"
-         "                            names, and add status and result to them\n"
+         "                            names, and name the added columns after them\n"
+         "      --separator NAME\n"
+         "      --separator=NAME      separate a table's columns with NAME: tab (the\n"
+         "                            default), comma or semicolon, as spreadsheets\n"
+         "                            export text; results are written the same way\n"
          "      --version             output version information and exit\n"
          "\n"
          "A TEXT beginning with -- is given after a -- argument.\n"
@@ -165,6 +204,9 @@ std::string HelpText() {
          "  quarnel-convert bar 123456.789         prints 1790591.28546, for 123456.7\n"
          "  quarnel-convert interpolate 20 100 100 137.9 50\n"
          "  printf 'bar\\t1\\n' | quarnel-convert    prints bar, 1, ok, 14.5038\n"
+         "  quarnel-convert --separator=semicolon --decimal-mark=, export.csv\n"
+         "                                         checks a table a German office\n"
+         "                                         exported as CSV\n"
          "  quarnel-convert --header t.tsv |\n"
          "    awk -F '\\t' 'NF > 2 && !/^#/ && $(NF-1) !~ /^(ok)?$/'\n"
          "                                         keeps the header and the rows that\n"

@@ -25,15 +25,18 @@ struct Invocation {
     kTable,  // rows from the files named, or from standard input
   };
   Action action = Action::kTable;
-  std::optional<char> decimal_mark;  // --decimal-mark, checked usable
-  bool header = false;               // --header: each file's first line names the columns
+  std::optional<char> decimal_mark = std::nullopt;  // --decimal-mark, checked usable
+  bool header = false;                              // --header: each file's first line names the columns
+  bool details = false;                             // --details: what each computation did, beside its result
+  char separator = '\t';                            // --separator: between a table's columns
   // kOne: the computation's name, then as many texts as it takes.
   // kTable: the files, "-" for standard input; none for standard input alone.
-  std::vector<std::string_view> operands;
+  std::vector<std::string_view> operands = {};
 };
 
 // Reads the arguments after the program's name. Options are -h or --help,
-// --version, --header and --decimal-mark=CHAR (or --decimal-mark CHAR),
+// --version, --header, --details, --decimal-mark=CHAR (or --decimal-mark
+// CHAR) and --separator=NAME (or --separator NAME, a name of kSeparators),
 // anywhere before a "--" argument, after which everything is an operand. When the
 // first operand names a computation ("bar", "CelBox", "interpolate"), the
 // operands after it are its texts, and a text may begin with "-" ("-40");
@@ -41,7 +44,8 @@ struct Invocation {
 //   {"cel", "-40"} -> kOne {"cel", "-40"}
 //   {"--decimal-mark=,", "a.tsv", "-"} -> kTable {"a.tsv", "-"}, mark ','
 // Throws UsageError for an unknown option, a decimal mark that cannot be one
-// (UsableAsDecimalMark), and a computation with too few or too many texts.
+// (UsableAsDecimalMark), a separator it does not name, and a computation
+// with too few or too many texts.
 Invocation ParseCommandLine(std::span<const char* const> arguments);
 
 // What --help and --version print.

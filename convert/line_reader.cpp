@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "convert/dialect.h"
 #include "convert/input.h"
 
 namespace quarnel::convert {
@@ -21,8 +22,9 @@ std::size_t OffsetOf(const void* found, const char* data, std::size_t otherwise)
 }  // namespace
 
 // Room for a whole line, the "\r" after it that may begin a "\r\n", and a read.
-LineReader::LineReader(std::size_t longest_line)
+LineReader::LineReader(std::size_t longest_line, char separator)
     : longest_line_(longest_line),
+      separator_(separator),
       capacity_(longest_line + 1 + kLeastRead),
       buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
@@ -30,6 +32,13 @@ void LineReader::Start(Input& input) {
   input_ = &input;
   begin_ = scanned_ = newline_ = end_ = 0;
   input_ended_ = false;
+  StartLine();
+}
+
+void LineReader::StartLine() {
+  quoting_ = Quoting::kOutside;
+  column_start_ = line_start_ = true;
+  comment_ = false;
 }
 
 bool LineReader::SkipByteOrderMark() {
@@ -48,33 +57,31 @@ LineReader::Kind LineReader::Next() {
     const char* const data = buffer_.get();
     const std::size_t at = FindLineEnd();
     if (at == end_) {
-      scanned_ = end_;
       line_end_ = {};
       if (end_ - begin_ > longest_line_) {
         text_ = {data + begin_, end_ - begin_};
-        begin_ = scanned_ = end_;
+        begin_ = end_;
         return Kind::kLongLine;
       }
       if (Fill()) continue;
       if (begin_ == end_) return Kind::kEnd;
       text_ = {data + begin_, end_ - begin_};
-      begin_ = scanned_ = end_;
+      begin_ = end_;
+      StartLine();
       return Kind::kLine;
     }
     text_ = {data + begin_, at - begin_};
     if (text_.size() > longest_line_) {
       // Long, though whole in the buffer: its last piece, empty, comes from
       // NextPiece() as for any long line, with the line end.
-      begin_ = scanned_ = at;
+      begin_ = at;
       return Kind::kLongLine;
     }
     if (WaitsForNextByte(at)) {
-      scanned_ = at;
       Fill();
       continue;
     }
-    line_end_ = LineEndAt(at);
-    begin_ = scanned_ = at + line_end_.size();
+    EndLineAt(at);
     return Kind::kLine;
   }
 }
@@ -83,32 +90,91 @@ LineReader::Piece LineReader::NextPiece() {
   for (;;) {
     if (begin_ == end_ && !Fill()) {
       line_end_ = {};
+      StartLine();
       return {{}, true};
     }
     const char* const data = buffer_.get();
     const std::size_t at = FindLineEnd();
     const std::string_view bytes(data + begin_, at - begin_);
     if (at == end_) {
-      begin_ = scanned_ = end_;
+      begin_ = end_;
       return {bytes, false};
     }
     if (WaitsForNextByte(at)) {
       // The bytes before the "\r" go now; the "\r" waits for the next byte.
-      begin_ = scanned_ = at;
+      begin_ = at;
       if (!bytes.empty()) return {bytes, false};
       Fill();
       continue;
     }
-    line_end_ = LineEndAt(at);
-    begin_ = scanned_ = at + line_end_.size();
+    EndLineAt(at);
     return {bytes, true};
   }
 }
 
+void LineReader::EndLineAt(std::size_t at) {
+  line_end_ = LineEndAt(at);
+  begin_ = scanned_ = at + line_end_.size();
+  StartLine();
+}
+
 std::size_t LineReader::FindLineEnd() {
   const char* const data = buffer_.get();
-  const std::size_t newline = NextNewline();
-  return OffsetOf(std::memchr(data + scanned_, '\r', newline - scanned_), data, newline);
+  if (line_start_ && scanned_ < end_) {
+    comment_ = data[scanned_] == '#';
+    line_start_ = false;
+  }
+  while (scanned_ < end_) {
+    switch (quoting_) {
+      case Quoting::kOutside: {
+        const std::size_t newline = NextNewline();
+        const std::size_t line_end =
+            OffsetOf(std::memchr(data + scanned_, '\r', newline - scanned_), data, newline);
+        const std::size_t quote = comment_ ? line_end : FindOpeningQuote(line_end);
+        if (quote == line_end) {
+          if (line_end > scanned_) column_start_ = data[line_end - 1] == separator_;
+          scanned_ = line_end;
+          return line_end;
+        }
+        quoting_ = Quoting::kInside;
+        scanned_ = quote + 1;
+        break;
+      }
+      case Quoting::kInside: {
+        const void* const quote = std::memchr(data + scanned_, kQuote, end_ - scanned_);
+        if (quote == nullptr) {
+          scanned_ = end_;
+          return end_;
+        }
+        quoting_ = Quoting::kAfterQuoteInside;
+        scanned_ = OffsetOf(quote, data, end_) + 1;
+        break;
+      }
+      case Quoting::kAfterQuoteInside:
+        // A second quote is a quote of the text; any other byte follows the
+        // closing quote, outside.
+        if (data[scanned_] == kQuote) {
+          quoting_ = Quoting::kInside;
+          ++scanned_;
+        } else {
+          quoting_ = Quoting::kOutside;
+          column_start_ = false;
+        }
+        break;
+    }
+  }
+  return end_;
+}
+
+std::size_t LineReader::FindOpeningQuote(std::size_t line_end) const {
+  const char* const data = buffer_.get();
+  for (std::size_t from = scanned_; from < line_end;) {
+    const std::size_t quote = OffsetOf(std::memchr(data + from, kQuote, line_end - from), data, line_end);
+    if (quote == line_end) break;
+    if (quote == scanned_ ? column_start_ : data[quote - 1] == separator_) return quote;
+    from = quote + 1;
+  }
+  return line_end;
 }
 
 std::size_t LineReader::NextNewline() {

@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "convert/command_line.h"
 #include "convert/input.h"
@@ -64,35 +65,68 @@ char DecimalMarkToUse(const Invocation& invocation, Output& out, Output& err) {
   return locale.mark;
 }
 
-int ComputeOne(const std::vector<std::string_view>& operands, char mark, Output& out, Output& err) {
+// With --details: "status: WORD" and the details that are not empty, one
+// "name: value" line each, in place of the other lines on `err`.
+void WriteDetails(const WindowText& window_text, Outcome outcome, std::string_view name, char mark,
+                  Output& out, Output& err) {
+  const bool cut = window_text.Cut();
+  const std::string reason = outcome == Outcome::kError     ? window_text.Text()
+                             : outcome == Outcome::kRefused ? RefusalReason(name, window_text.Kept(), mark)
+                                                            : std::string();
+  const std::pair<std::string_view, std::string_view> lines[] = {
+      {"status", StatusWord(outcome, cut)},
+      {"computed", StatusWord(outcome, false)},
+      {"kept", cut ? window_text.Kept() : std::string_view()},
+      {"reason", reason},
+      {"note", window_text.Extrapolated() ? "extrapolated" : ""},
+  };
+  out.Flush();
+  for (const auto& [detail, value] : lines) {
+    if (value.empty()) continue;
+    err.Raw(detail);
+    err.Raw(": ");
+    err.Data(value);
+    err.Raw("\n");
+  }
+  err.Flush();
+}
+
+int ComputeOne(const Invocation& invocation, char mark, Output& out, Output& err) {
+  const std::vector<std::string_view>& operands = invocation.operands;
   const std::string_view name = operands.front();
   const std::span<const std::string_view> texts(operands.begin() + 1, operands.end());
   WindowText window_text(mark);
   const Outcome outcome = window_text.Compute(*FindComputation(name), texts);
+  const int status = outcome == Outcome::kOk && !window_text.Cut() ? kAllOk : kNotAllOk;
+  if (outcome == Outcome::kOk) {
+    out.Data(window_text.Text());
+    out.Raw("\n");
+  }
+  if (invocation.details) {
+    WriteDetails(window_text, outcome, name, mark, out, err);
+    return status;
+  }
   if (window_text.Cut()) {
     Diagnose(out, err,
              std::string(name) + ": " + Quoted(texts.front()) + " is longer than the " +
                  std::to_string(kTypingLimit) + " characters the field takes; the window keeps " +
                  Quoted(window_text.Kept()));
   }
-  const int status = window_text.Cut() ? kNotAllOk : kAllOk;
   switch (outcome) {
     case Outcome::kOk:
-      out.Data(window_text.Text());
-      out.Raw("\n");
       out.Flush();
-      return status;
+      break;
     case Outcome::kError:
       // The error box's text as it is, without the program's name.
       err.Data(window_text.Text());
       err.Raw("\n");
       err.Flush();
-      return kNotAllOk;
+      break;
     case Outcome::kRefused:
+      Diagnose(out, err, RefusalReason(name, window_text.Kept(), mark));
       break;
   }
-  Diagnose(out, err, RefusalReason(name, window_text.Kept(), mark));
-  return kNotAllOk;
+  return status;
 }
 
 // A first operand that names neither a computation nor a file is taken for
@@ -138,7 +172,10 @@ int ConvertFiles(const Invocation& invocation, char mark, Output& out, Output& e
   std::vector<std::string_view> files = invocation.operands;
   if (files.empty()) files.push_back(kStandardInput);
   if (NamesAnUnknownField(files, out, err) || InputIsOutput(files, out, err)) return kTrouble;
-  Table table(out, mark, invocation.header ? Header::kFirstLine : Header::kNone);
+  Table table(out, mark,
+              {.separator = invocation.separator,
+               .header = invocation.header ? Header::kFirstLine : Header::kNone,
+               .details = invocation.details});
   bool all_ok = true;
   bool trouble = false;
   for (const std::string_view file : files) {
@@ -181,7 +218,7 @@ int Run(std::span<const char* const> arguments, Output& out, Output& err) {
         break;
     }
     const char mark = DecimalMarkToUse(invocation, out, err);
-    if (invocation.action == Invocation::Action::kOne) return ComputeOne(invocation.operands, mark, out, err);
+    if (invocation.action == Invocation::Action::kOne) return ComputeOne(invocation, mark, out, err);
     return ConvertFiles(invocation, mark, out, err);
   } catch (const UsageError& error) {
     try {

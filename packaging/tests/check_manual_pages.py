@@ -50,6 +50,10 @@ EXAMPLES = {
         "quarnel-convert psi abc": Prints(err="'abc' is not a valid floating point value.\n", status=1),
         "printf 'bar\\t1\\nksi\\t36\\n' | quarnel-convert": Prints(out="bar\t1\tok\t14.5038\nksi\t36\tok\t248.21125\n"),
         "quarnel-convert --decimal-mark=, report.tsv > checked.tsv": NOT_RUN,  # an example for one's own table
+        "printf '\"cel\";\"1,5\"\\n' | quarnel-convert --separator=semicolon --decimal-mark=,":
+            Prints(out='"cel";"1,5";ok;34,7\n'),
+        "quarnel-convert --details interpolate 20 100 100 137.9 -500":
+            Prints(out="-146.349960327148\n", err="status: ok\ncomputed: ok\nnote: extrapolated\n"),
         "quarnel-convert --header report.tsv | awk -F '\\t' 'NF > 2 && !/^#/ && $(NF-1) !~ /^(ok)?$/'":
             NOT_RUN,  # an example for one's own table
     },

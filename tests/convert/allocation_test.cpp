@@ -1,5 +1,5 @@
 // A table streams without allocating per row: once a first pass has sized
-// the buffers, rows whose texts are short allocate nothing.
+// the buffers, rows whose texts are short allocate nothing, quoted or padded.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +21,7 @@ TEST(AllocationTest, RowsAllocateNothingOnceTheBuffersAreSized) {
       "far\t37.4\n"
       "interpolate\t40\t118\t100\t115\t65\n"
       "bar\t1000000\n"
+      "\"bar\"\t\"1\"\t\t\n"
       "\n";
   std::string many;
   for (int i = 0; i < 10000; ++i) many += rows;
@@ -40,6 +41,7 @@ TEST(AllocationTest, RowsAllocateNothingOnceTheBuffersAreSized) {
       "far\t37.4\tok\t3\n"
       "interpolate\t40\t118\t100\t115\t65\tok\t116.75\n"
       "bar\t1000000\trefused\t\n"
+      "\"bar\"\t\"1\"\t\t\tok\t14.5038\n"
       "\n";
   std::string expected;
   for (int i = 0; i < 10001; ++i) expected += converted;

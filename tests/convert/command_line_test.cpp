@@ -69,6 +69,21 @@ TEST(CommandLineTest, HeaderIsAnOption) {
   EXPECT_EQ(Parse({"--", "--header"}).operands, std::vector<std::string_view>{"--header"});
 }
 
+TEST(CommandLineTest, SeparatorAndDetailsAreOptions) {
+  const std::pair<Arguments, char> separators[] = {
+      {{}, '\t'},
+      {{"--separator=comma"}, ','},
+      {{"--separator", "semicolon", "a.csv"}, ';'},
+      {{"--separator=comma", "--separator=tab"}, '\t'},
+      {{"--separator=semicolon", "cel", "1,5"}, ';'},
+  };
+  for (const auto& [arguments, separator] : separators) EXPECT_EQ(Parse(arguments).separator, separator);
+  EXPECT_EQ(Parse({"--separator", "comma", "a.csv"}).operands, std::vector<std::string_view>{"a.csv"});
+  EXPECT_TRUE(Parse({"--details", "bar", "1"}).details);
+  EXPECT_TRUE(Parse({"a.tsv", "--details"}).details);
+  EXPECT_FALSE(Parse({"a.tsv"}).details);
+}
+
 TEST(CommandLineTest, NamesWhatIsWrongWithAUsage) {
   const std::pair<Arguments, std::string> cases[] = {
       {{"--bogus"}, "unrecognized option '--bogus'"},
@@ -77,6 +92,11 @@ TEST(CommandLineTest, NamesWhatIsWrongWithAUsage) {
       {{"cel", "--5"}, "unrecognized option '--5'"},
       {{"--help=x"}, "unrecognized option '--help=x'"},
       {{"--decimal-mark"}, "option '--decimal-mark' requires an argument"},
+      {{"--separator"}, "option '--separator' requires an argument"},
+      {{"--separator=,"}, "invalid separator ',': tab, comma or semicolon is needed"},
+      {{"--separator", "Comma"}, "invalid separator 'Comma': tab, comma or semicolon is needed"},
+      {{"--separators=tab"}, "unrecognized option '--separators=tab'"},
+      {{"--details=yes"}, "unrecognized option '--details=yes'"},
       {{"bar"}, "bar: missing TEXT"},
       {{"bar", "1", "2"}, "extra operand '2'"},
       {{"interpolate", "20", "100"}, "interpolate: missing UPTEMP"},

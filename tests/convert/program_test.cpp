@@ -149,6 +149,10 @@ TEST(ProgramTest, HelpNamesTheFieldsStatusesAndExitStatuses) {
                            "--decimal-mark=CHAR",
                            "other than a digit, +, -, E, e and\n                            the space",
                            "--header",
+                           "--details",
+                           "computed",
+                           "--separator=NAME",
+                           "semicolon",
                            "1048576 bytes",
                            "./NAME",
                            "next-to-last column",
@@ -207,6 +211,53 @@ TEST(ProgramTest, ReadsTablesAsSpreadsheetsWriteThem) {
             "field\ttext\tstatus\tresult\rbar\t1\tok\t14.5038\rcel\t1\tok\t33.79999\r");
   EXPECT_EQ(finished.err, "");
   EXPECT_EQ(finished.status, 0);
+}
+
+// A German office's CSV export: semicolons, quoted text cells, decimal
+// commas, each row padded to the widest; it comes back in its own dialect.
+TEST(ProgramTest, ReadsAndWritesTheSeparatorNamed) {
+  const std::string csv =
+      "\"field\";\"text\";;;;\r\n\"cel\";\"1,5\";;;;\r\n\"interpolate\";20;100;100;\"137,9\";50\r\n";
+  const ChildProcess::Finished finished =
+      RunConvert({"--separator=semicolon", "--header"}, csv, kGermanLocale);
+  EXPECT_EQ(finished.out,
+            "\"field\";\"text\";;;;;status;result\r\n\"cel\";\"1,5\";;;;;ok;34,7\r\n"
+            "\"interpolate\";20;100;100;\"137,9\";50;ok;114,212497711182\r\n");
+  EXPECT_EQ(finished.err, "");
+  EXPECT_EQ(finished.status, 0);
+  // Read with tabs, the first row says which separator it holds.
+  EXPECT_EQ(
+      RunConvert({}, "cel;1,5\n", kGermanLocale).out,
+      "cel;1,5\tinvalid\tunknown field: the row holds ';' between its columns: give --separator=semicolon\n");
+}
+
+// With --details, one computation's details go to standard error in place
+// of its other lines; the status and result stay as they are.
+TEST(ProgramTest, DetailsOfOneComputation) {
+  ExpectRuns({
+      {{"--details", "bar", "1"}, 0, "14.5038\n", "status: ok\ncomputed: ok\n"},
+      {{"--details", "interpolate", "20", "100", "100", "137.9", "-500"},
+       0,
+       "-146.349960327148\n",
+       "status: ok\ncomputed: ok\nnote: extrapolated\n"},
+      {{"--details", "bar", "123456.789"},
+       1,
+       "1790591.28546\n",
+       "status: cut\ncomputed: ok\nkept: 123456.7\n"},
+      {{"--details", "psi", "12345678x"},
+       1,
+       "",
+       "status: cut\ncomputed: refused\nkept: 12345678\nreason: psi: '12345678' is not strictly between "
+       "-999999.99 and 999999.99; nothing is converted\n"},
+      {{"--details", "psi", "abc"},
+       1,
+       "",
+       "status: error\ncomputed: error\nreason: 'abc' is not a valid floating point value.\n"},
+      {{"--details", "Bar", ""},
+       1,
+       "",
+       "status: refused\ncomputed: refused\nreason: Bar: '' holds no number; nothing is converted\n"},
+  });
 }
 
 // Standard output left non-blocking by the program before it: every row

@@ -19,15 +19,15 @@ struct Converted {
 
 struct Options {
   std::size_t piece = std::string_view::npos;
-  std::size_t longest_line = kLongestLine;
-  Header header = Header::kNone;
+  TableOptions table = {};
   bool terminal = false;
+  char mark = '.';
 };
 
 // The inputs converted in turn by one table.
 Converted ConvertTables(std::initializer_list<std::string_view> inputs, const Options& options = {}) {
   CapturedOutput output(options.terminal);
-  Table table(output.output(), '.', options.header, options.longest_line);
+  Table table(output.output(), options.mark, options.table);
   bool all_ok = true;
   for (const std::string_view input : inputs) {
     TextInput text_input(input, options.piece);
@@ -58,6 +58,7 @@ const std::string kRows =
     "cel\t-17.777778\r\n"
     "celsius\t1\n"
     "cel\t 37\t\n"
+    "cel\t 37\t5\t\n"
     "interpolate\t1\t2\n"
     "far\t37.4";
 const std::string kConverted =
@@ -74,7 +75,8 @@ const std::string kConverted =
     "celsius\t1\tinvalid\t" +
     kUnknownField +
     "\n"
-    "cel\t 37\t\tinvalid\twrong number of columns: cel takes 1 text, the row has 2\n"
+    "cel\t 37\t\tok\t98.6\n"
+    "cel\t 37\t5\t\tinvalid\twrong number of columns: cel takes 1 text, the row has 2\n"
     "interpolate\t1\t2\tinvalid\twrong number of columns: interpolate takes 5 texts, the row has 2\n"
     "far\t37.4\tok\t3\n";
 
@@ -116,7 +118,7 @@ TEST(TableTest, LinesLongerThanTheLongestAreEchoedAndInvalid) {
                                longest + "\tok\t36.29569\r" + long_row +
                                "\tinvalid\tline longer than 16 bytes\n";
   for (const std::size_t piece : {1, 5, 17, 1000}) {
-    const Converted converted = ConvertTable(input, {.piece = piece, .longest_line = 16});
+    const Converted converted = ConvertTable(input, {.piece = piece, .table = {.longest_line = 16}});
     EXPECT_EQ(converted.output, expected) << "reads of " << piece << " bytes";
     EXPECT_FALSE(converted.all_ok);
   }
@@ -133,7 +135,7 @@ TEST(TableTest, EachLineKeepsItsOwnLineEnd) {
       too_long + "\r" + too_long + "\r\n\r\r\n" + too_long + "\n\n\r" + too_long + "\r";
   for (const std::size_t piece : {1, 2, 6, 1000}) {
     EXPECT_EQ(ConvertTable(input, {.piece = piece}).output, expected) << "reads of " << piece << " bytes";
-    EXPECT_EQ(ConvertTable(input, {.piece = piece, .longest_line = 4}).output, expected_too_long)
+    EXPECT_EQ(ConvertTable(input, {.piece = piece, .table = {.longest_line = 4}}).output, expected_too_long)
         << "reads of " << piece << " bytes";
   }
 }
@@ -161,7 +163,7 @@ TEST(TableTest, AByteOrderMarkIsReadPastAndKeptAtTheHead) {
 
 TEST(TableTest, AHeaderLineNamesTheAddedColumns) {
   const std::string mark = "\xEF\xBB\xBF";
-  const Options header{.header = Header::kFirstLine};
+  const Options header{.table = {.header = Header::kFirstLine}};
   EXPECT_EQ(ConvertTable("field\ttext\r\nbar\t1\r\n", header).output,
             "field\ttext\tstatus\tresult\r\nbar\t1\tok\t14.5038\r\n");
   // Each input's first line, whatever it holds; the mark before it.
@@ -171,12 +173,48 @@ TEST(TableTest, AHeaderLineNamesTheAddedColumns) {
   EXPECT_EQ(ConvertTable("names", header).output, "names\tstatus\tresult\n");
   EXPECT_EQ(ConvertTable("", header).output, "");
   const std::string long_names(40, 'n');
-  EXPECT_EQ(
-      ConvertTable(long_names + "\r\nbar\t1", {.piece = 3, .longest_line = 16, .header = Header::kFirstLine})
-          .output,
-      long_names + "\tstatus\tresult\r\nbar\t1\tok\t14.5038\n");
+  EXPECT_EQ(ConvertTable(long_names + "\r\nbar\t1",
+                         {.piece = 3, .table = {.header = Header::kFirstLine, .longest_line = 16}})
+                .output,
+            long_names + "\tstatus\tresult\r\nbar\t1\tok\t14.5038\n");
   // Without the option the first line is a row like any other.
   EXPECT_EQ(ConvertTable("field\ttext\n").output, "field\ttext\tinvalid\t" + kUnknownField + "\n");
+}
+
+// With details, four columns before the status: computed, kept, reason, note.
+TEST(TableTest, DetailsSayWhatEachComputationDid) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"bar\t1", "ok\t\t\t\tok\t14.5038"},
+      {"bar\tabc",
+       "error\t\t'abc' is not a valid floating point value.\t\terror\t'abc' is not a valid floating point "
+       "value."},
+      {"Bar\t", "refused\t\tBar: '' holds no number; nothing is converted\t\trefused\t"},
+      {"bar\t123456.789", "ok\t123456.7\t\t\tcut\t1790591.28546"},
+      {"psi\t12345678x",
+       "refused\t12345678\tpsi: '12345678' is not strictly between -999999.99 and 999999.99; nothing is "
+       "converted\t\tcut\t"},
+      {"far\tabcdefghij",
+       "error\tabcdefgh\t'abcdefgh' is not a valid floating point value.\t\tcut\t'abcdefgh' is not a valid "
+       "floating point value."},
+      {"interpolate\t20\t100\t100\t137.9\t-500", "ok\t\t\textrapolated\tok\t-146.349960327148"},
+      {"interpolate\t20\t100\t100\t137.9\t100", "ok\t\t\t\tok\t137.899993896484"},
+      {"interpolate\t100\t100\t100\t137.9\t50",
+       "error\t\tFloating point division by zero.\t\terror\tFloating point division by zero."},
+      {"celsius\t1", "invalid\t\t" + kUnknownField + "\t\tinvalid\t" + kUnknownField},
+      {"bar\t1\t2",
+       "invalid\t\twrong number of columns: bar takes 1 text, the row has 2\t\tinvalid\twrong number of "
+       "columns: bar takes 1 text, the row has 2"},
+  };
+  for (const auto& [row, added] : rows) {
+    const Converted converted = ConvertTable(row + "\n", {.table = {.details = true}});
+    EXPECT_EQ(converted.output, row + "\t" + added + "\n");
+    EXPECT_EQ(converted.all_ok, added.starts_with("ok\t\t\t"));
+  }
+  const std::string long_row = "bar\t" + std::string(40, '1');
+  EXPECT_EQ(ConvertTable(long_row + "\n", {.table = {.details = true, .longest_line = 16}}).output,
+            long_row + "\tinvalid\t\tline longer than 16 bytes\t\tinvalid\tline longer than 16 bytes\n");
+  EXPECT_EQ(ConvertTable("field\ttext\n", {.table = {.header = Header::kFirstLine, .details = true}}).output,
+            "field\ttext\tcomputed\tkept\treason\tnote\tstatus\tresult\n");
 }
 
 TEST(TableTest, ATerminalSeesPlaceholdersForControls) {

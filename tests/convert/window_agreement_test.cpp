@@ -2,9 +2,10 @@
 // shared table (window_texts.tsv) is pasted into a freshly opened window as a
 // user does it and followed by a key release or a click on "Calculate"; an
 // error shows the shell's real error box, whose text is copied with Ctrl+C as
-// a user copies it. The whole table runs through the built program. Both
-// must give the table's texts byte for byte, and the box must show them as
-// the README says it does.
+// a user copies it. The whole table runs through the built program, which
+// must write each row as the table holds it with --details, and its status
+// and result without. Both must give the table's texts byte for byte, and
+// the box must show them as the README says it does.
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QFile>
@@ -85,10 +86,11 @@ QByteArray WithoutDetails(const QByteArray& row) {
   return columns.join(kColumnSeparator);
 }
 
-// A row's name for the test's output: its first characters.
-QByteArray Shortened(QByteArray line) {
+// A row's name for the test's output: its first `length` characters.
+QByteArray Shortened(QByteArray line, qsizetype length = 60) {
   line.replace(kColumnSeparator, ' ');
-  return line.size() <= 60 ? line : line.left(60) + "... (" + QByteArray::number(line.size()) + " bytes)";
+  return line.size() <= length ? line
+                               : line.left(length) + "... (" + QByteArray::number(line.size()) + " bytes)";
 }
 
 // What the README says the box shows of a text: the characters that reorder
@@ -168,16 +170,25 @@ class WindowAgreementTest : public WindowsTest {
   Q_OBJECT
 
  private slots:
+  // With --details the program writes the table's rows whole; without, the
+  // two columns of its default, status and result.
+  void ProgramGivesTheTable_data() {
+    QTest::addColumn<bool>("details");
+    QTest::newRow("--details") << true;
+    QTest::newRow("status and result") << false;
+  }
   void ProgramGivesTheTable() {
+    QFETCH(bool, details);
     for (const Section& section : ReadTable()) {
       QByteArray input, expected;
       for (const QByteArray& line : section.lines) {
         input += (IsRow(line) ? InputOf(line) : line) + '\n';
-        expected += (IsRow(line) ? WithoutDetails(line) : line) + '\n';
+        expected += (IsRow(line) && !details ? WithoutDetails(line) : line) + '\n';
       }
       QProcess program;
       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
       QStringList arguments;
+      if (details) arguments << u"--details"_s;
       if (section.mark) {
         arguments << u"--decimal-mark=%1"_s.arg(*section.mark);
       } else {
@@ -194,7 +205,15 @@ class WindowAgreementTest : public WindowsTest {
       program.closeWriteChannel();
       QVERIFY(program.waitForFinished(30000));
       QCOMPARE(program.readAllStandardError(), QByteArray());
-      QCOMPARE(program.readAllStandardOutput(), expected);
+      const QByteArrayList written = program.readAllStandardOutput().split('\n');
+      const QByteArrayList lines = expected.split('\n');
+      QCOMPARE(written.size(), lines.size());
+      for (qsizetype i = 0; i < lines.size(); ++i) {
+        QVERIFY2(written[i] == lines[i],
+                 qPrintable(u"%1: wrote %2, the table holds %3"_s.arg(
+                     QString::fromLatin1(section.Name()), QString::fromUtf8(Shortened(written[i], 400)),
+                     QString::fromUtf8(Shortened(lines[i], 400)))));
+      }
       // Not every row is ok: the table holds errors and refusals.
       QCOMPARE(program.exitCode(), 1);
     }
