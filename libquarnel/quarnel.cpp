@@ -1,12 +1,10 @@
 // The C interface over the core's WindowText, the same code quarnel-convert
 // gives its texts from. Nothing unwinds out of it: every error of the core
-// is a status and a text, and so is a lack of memory.
+// is a status and a text, and so is a lack of memory or any other exception
+// (GuardedCall).
 #include "libquarnel/quarnel.h"
 
-#include <algorithm>
 #include <array>
-#include <cstring>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,22 +13,13 @@
 #include "core/typing_limit.h"
 #include "core/window_text.h"
 #include "libquarnel/calculation_environment.h"
+#include "libquarnel/guarded_call.h"
 
 namespace quarnel::library {
 
 namespace {
 
-constexpr std::string_view kNoMemory = "no memory";
 constexpr std::size_t kUnitFieldTexts = 1;
-
-// Writes `text` into the caller's buffer as snprintf does.
-void WriteResult(std::string_view text, char* buffer, std::size_t buffer_size, std::size_t* result_length) {
-  if (result_length != nullptr) *result_length = text.size();
-  if (buffer == nullptr || buffer_size == 0) return;
-  const std::size_t copied = std::min(text.size(), buffer_size - 1);
-  std::memcpy(buffer, text.data(), copied);
-  buffer[copied] = '\0';
-}
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -56,11 +45,6 @@ std::string NullText(std::size_t length) {
 int Invalid(const std::string& why, char* buffer, std::size_t buffer_size, std::size_t* result_length) {
   WriteResult(why, buffer, buffer_size, result_length);
   return QUARNEL_INVALID;
-}
-
-int NoMemory(char* buffer, std::size_t buffer_size, std::size_t* result_length) {
-  WriteResult(kNoMemory, buffer, buffer_size, result_length);
-  return QUARNEL_NO_MEMORY;
 }
 
 int StatusOf(Outcome outcome) {
@@ -89,60 +73,88 @@ using namespace quarnel::library;
 extern "C" QUARNEL_EXPORT int quarnel_convert(const char* field, const char* text, size_t text_length,
                                               char decimal_mark, char* buffer, size_t buffer_size,
                                               size_t* result_length) {
-  try {
-    const std::string_view name = field != nullptr ? std::string_view(field) : std::string_view();
-    const std::optional<UnitField> unit_field = FindUnitField(name);
-    if (field == nullptr || !unit_field)
-      return Invalid(UnknownField(field != nullptr ? name : "(NULL)"), buffer, buffer_size, result_length);
-    if (!UsableAsDecimalMark(decimal_mark))
-      return Invalid(UnusableMark(decimal_mark), buffer, buffer_size, result_length);
-    if (text == nullptr && text_length != 0)
-      return Invalid(NullText(text_length), buffer, buffer_size, result_length);
-    const std::array<std::string_view, kUnitFieldTexts> texts = {std::string_view(text, text_length)};
+  return GuardedCall(
+      [&] {
+        const std::string_view name = field != nullptr ? std::string_view(field) : std::string_view();
+        const std::optional<UnitField> unit_field = FindUnitField(name);
+        if (field == nullptr || !unit_field)
+          return Invalid(UnknownField(field != nullptr ? name : "(NULL)"), buffer, buffer_size,
+                         result_length);
+        if (!UsableAsDecimalMark(decimal_mark))
+          return Invalid(UnusableMark(decimal_mark), buffer, buffer_size, result_length);
+        if (text == nullptr && text_length != 0)
+          return Invalid(NullText(text_length), buffer, buffer_size, result_length);
+        const std::array<std::string_view, kUnitFieldTexts> texts = {std::string_view(text, text_length)};
 
-    const CalculationEnvironment environment;
-    WindowText window_text(decimal_mark);
-    const Outcome outcome = window_text.Compute(Computation{unit_field, kUnitFieldTexts}, texts);
-    const int status = StatusOf(outcome) | (window_text.Cut() ? QUARNEL_CUT : 0);
-    if (outcome == Outcome::kRefused) {
-      WriteResult(RefusalReason(name, window_text.Kept(), decimal_mark), buffer, buffer_size, result_length);
-    } else {
-      WriteResult(window_text.Text(), buffer, buffer_size, result_length);
-    }
-    return status;
-  } catch (const std::bad_alloc&) {
-    return NoMemory(buffer, buffer_size, result_length);
-  }
+        const CalculationEnvironment environment;
+        WindowText window_text(decimal_mark);
+        const Outcome outcome = window_text.Compute(Computation{unit_field, kUnitFieldTexts}, texts);
+        const int status = StatusOf(outcome) | (window_text.Cut() ? QUARNEL_CUT : 0);
+        if (outcome == Outcome::kRefused) {
+          WriteResult(RefusalReason(name, window_text.Kept(), decimal_mark), buffer, buffer_size,
+                      result_length);
+        } else {
+          WriteResult(window_text.Text(), buffer, buffer_size, result_length);
+        }
+        return status;
+      },
+      buffer, buffer_size, result_length);
 }
 
 extern "C" QUARNEL_EXPORT int quarnel_interpolate(const char* const texts[5], const size_t lengths[5],
                                                   char decimal_mark, char* buffer, size_t buffer_size,
                                                   size_t* result_length) {
-  try {
-    if (texts == nullptr || lengths == nullptr)
-      return Invalid("the texts or their lengths are NULL", buffer, buffer_size, result_length);
-    if (!UsableAsDecimalMark(decimal_mark))
-      return Invalid(UnusableMark(decimal_mark), buffer, buffer_size, result_length);
-    std::array<std::string_view, kInterpolationTexts> views;
-    for (std::size_t i = 0; i < views.size(); ++i) {
-      if (texts[i] == nullptr && lengths[i] != 0)
-        return Invalid(NullText(lengths[i]), buffer, buffer_size, result_length);
-      views[i] = std::string_view(texts[i], lengths[i]);
-    }
+  return GuardedCall(
+      [&] {
+        if (texts == nullptr || lengths == nullptr)
+          return Invalid("the texts or their lengths are NULL", buffer, buffer_size, result_length);
+        if (!UsableAsDecimalMark(decimal_mark))
+          return Invalid(UnusableMark(decimal_mark), buffer, buffer_size, result_length);
+        std::array<std::string_view, kInterpolationTexts> views;
+        for (std::size_t i = 0; i < views.size(); ++i) {
+          if (texts[i] == nullptr && lengths[i] != 0)
+            return Invalid(NullText(lengths[i]), buffer, buffer_size, result_length);
+          views[i] = std::string_view(texts[i], lengths[i]);
+        }
 
-    const CalculationEnvironment environment;
-    WindowText window_text(decimal_mark);
-    const Outcome outcome = window_text.Compute(Computation{std::nullopt, kInterpolationTexts}, views);
-    WriteResult(window_text.Text(), buffer, buffer_size, result_length);
-    return StatusOf(outcome);
-  } catch (const std::bad_alloc&) {
-    return NoMemory(buffer, buffer_size, result_length);
-  }
+        const CalculationEnvironment environment;
+        WindowText window_text(decimal_mark);
+        const Outcome outcome = window_text.Compute(Computation{std::nullopt, kInterpolationTexts}, views);
+        WriteResult(window_text.Text(), buffer, buffer_size, result_length);
+        return StatusOf(outcome);
+      },
+      buffer, buffer_size, result_length);
+}
+
+extern "C" QUARNEL_EXPORT int quarnel_extrapolated(const char* const texts[5], const size_t lengths[5],
+                                                   char decimal_mark) {
+  // Whatever keeps the interpolation from ending QUARNEL_OK, a wrong call
+  // or an exception included, is no extrapolation.
+  return GuardedCall(
+             [&] {
+               if (texts == nullptr || lengths == nullptr || !UsableAsDecimalMark(decimal_mark)) return 0;
+               std::array<std::string_view, kInterpolationTexts> views;
+               for (std::size_t i = 0; i < views.size(); ++i) {
+                 if (texts[i] == nullptr && lengths[i] != 0) return 0;
+                 views[i] = std::string_view(texts[i], lengths[i]);
+               }
+               const CalculationEnvironment environment;
+               WindowText window_text(decimal_mark);
+               const Outcome outcome =
+                   window_text.Compute(Computation{std::nullopt, kInterpolationTexts}, views);
+               return outcome == Outcome::kOk && window_text.Extrapolated() ? 1 : 0;
+             },
+             nullptr, 0, nullptr) == 1;
 }
 
 extern "C" QUARNEL_EXPORT size_t quarnel_kept_length(const char* text, size_t text_length) {
   if (text == nullptr) return 0;
-  return KeptByTypingLimit(std::string_view(text, text_length)).size();
+  // Nothing the measure uses can throw; were it ever to, no text is kept.
+  try {
+    return KeptByTypingLimit(std::string_view(text, text_length)).size();
+  } catch (...) {
+    return 0;
+  }
 }
 
 extern "C" QUARNEL_EXPORT const char* quarnel_status_word(int status) {

@@ -70,7 +70,9 @@ enum quarnel_status {
    * converted". */
   QUARNEL_REFUSED = 2,
   /* The call itself is wrong: an unknown field, a decimal mark that cannot
-   * be one, a NULL text. The result says what is wrong. */
+   * be one, a NULL text. The result says what is wrong. Also, should the
+   * library ever fail in a way it does not foresee (an exception other than
+   * a lack of memory), "the library failed: ...; nothing is computed". */
   QUARNEL_INVALID = 3,
   /* No memory was left for the result; the buffer holds "no memory". */
   QUARNEL_NO_MEMORY = 4,
@@ -126,6 +128,19 @@ int quarnel_convert(const char *field, const char *text, size_t text_length, cha
  */
 int quarnel_interpolate(const char *const texts[5], const size_t lengths[5], char decimal_mark, char *buffer,
                         size_t buffer_size, size_t *result_length);
+
+/* 1 when the five texts, as for quarnel_interpolate(), give QUARNEL_OK with
+ * the design temperature outside the two points' temperatures, each held
+ * as a 32-bit float (a temperature equal to a point's is inside): the design
+ * stress is then extrapolated, not interpolated. The digits are the same;
+ * the caller may want to tell its user. 0 for anything else, an error and a
+ * wrong call included. In the version node QUARNEL_1.1, after 2.1:
+ *   {"20", "100", "100", "137.9", "50"}   0
+ *   {"20", "100", "100", "137.9", "120"}  1  (QUARNEL_OK "147.374992370605")
+ *   {"20", "100", "100", "137.9", "100"}  0  (a point's temperature)
+ *   {"100", "100", "100", "137.9", "50"}  0  (QUARNEL_ERROR)
+ */
+int quarnel_extrapolated(const char *const texts[5], const size_t lengths[5], char decimal_mark);
 
 /* How many bytes of `text` a unit field keeps when it is pasted in: all of
  * them when they fit, else the first whole characters that fit, never part

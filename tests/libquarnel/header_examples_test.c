@@ -38,6 +38,12 @@ static void expect_interpolate(const char *const texts[5], int status, const cha
   expect(got == status && strcmp(buffer, result) == 0 && length == strlen(result), what);
 }
 
+static int extrapolated(const char *const texts[5]) {
+  size_t lengths[5];
+  for (int i = 0; i < 5; ++i) lengths[i] = strlen(texts[i]);
+  return quarnel_extrapolated(texts, lengths, '.');
+}
+
 int main(void) {
   expect_convert("bar", "1", '.', QUARNEL_OK, "14.5038");
   expect_convert("cel", "1", '.', QUARNEL_OK, "33.79999");
@@ -56,6 +62,14 @@ int main(void) {
   expect_interpolate(slope, QUARNEL_OK, "114.212497711182");
   const char *const equal_temperatures[5] = {"100", "100", "100", "137.9", "50"};
   expect_interpolate(equal_temperatures, QUARNEL_ERROR, "Floating point division by zero.");
+
+  const char *const outside[5] = {"20", "100", "100", "137.9", "120"};
+  expect_interpolate(outside, QUARNEL_OK, "147.374992370605");
+  const char *const at_a_point[5] = {"20", "100", "100", "137.9", "100"};
+  expect(extrapolated(slope) == 0, "50 lies between 20 and 100");
+  expect(extrapolated(outside) == 1, "120 lies outside 20 and 100");
+  expect(extrapolated(at_a_point) == 0, "100 is a point's temperature");
+  expect(extrapolated(equal_temperatures) == 0, "an error is no extrapolation");
 
   expect(quarnel_kept_length("123456.789", 10) == 8, "quarnel_kept_length(\"123456.789\") is 8");
   expect(quarnel_kept_length("1", 1) == 1, "quarnel_kept_length(\"1\") is 1");

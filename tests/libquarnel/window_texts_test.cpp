@@ -1,12 +1,16 @@
 // The shared table of window texts (tests/convert/window_texts.tsv) through
-// the C library: every row's status word and text, byte for byte. Where the
-// window converts nothing its paired field stays empty, which is the table's
-// text; the library's text then says why, and that is checked apart.
+// the C library: every row's columns, byte for byte: the status word and
+// text, and what the computation says of itself, from the status without
+// QUARNEL_CUT (computed), quarnel_kept_length (kept), the library's text for
+// anything but QUARNEL_OK (reason) and quarnel_extrapolated (note). Where
+// the window converts nothing its paired field stays empty, the table's text.
 #include <gtest/gtest.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <quarnel.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,40 +40,41 @@ char LocaleDecimalMark(const std::string& name) {
   return point.empty() ? '.' : point[0];
 }
 
-struct Shown {
-  std::string status;
-  std::string text;
-};
+// A row's columns as the library gives them: what the computation says of
+// itself (computed, kept, reason, note), then the status and the text.
+using Columns = std::array<std::string, 6>;
 
 // What the library gives for a row's name and texts, as the table shows it.
-Shown Compute(const std::vector<std::string>& columns, char mark) {
+Columns Compute(const std::vector<std::string>& columns, char mark) {
+  const bool interpolation = columns[0] == "interpolate";
+  const char* texts[5] = {};
+  std::size_t lengths[5] = {};
+  for (std::size_t i = 0; i < (interpolation ? 5u : 1u); ++i) {
+    texts[i] = columns.at(i + 1).data();
+    lengths[i] = columns[i + 1].size();
+  }
   std::string text(64, '\0');
   std::size_t length = 0;
   int status;
   for (;;) {
-    if (columns[0] == "interpolate") {
-      const char* texts[5];
-      std::size_t lengths[5];
-      for (std::size_t i = 0; i < 5; ++i) {
-        texts[i] = columns.at(i + 1).data();
-        lengths[i] = columns[i + 1].size();
-      }
-      status = quarnel_interpolate(texts, lengths, mark, text.data(), text.size(), &length);
-    } else {
-      const std::string& typed = columns.at(1);
-      status = quarnel_convert(columns[0].c_str(), typed.data(), typed.size(), mark, text.data(), text.size(),
-                               &length);
-    }
+    status = interpolation ? quarnel_interpolate(texts, lengths, mark, text.data(), text.size(), &length)
+                           : quarnel_convert(columns[0].c_str(), texts[0], lengths[0], mark, text.data(),
+                                             text.size(), &length);
     if (length < text.size()) break;
     text.resize(length + 1);  // a larger buffer, and the same call again
   }
   text.resize(length);
-  if ((status & ~QUARNEL_CUT) == QUARNEL_REFUSED) {
-    EXPECT_TRUE(text.starts_with(columns[0] + ": '") && text.ends_with("; nothing is converted")) << text;
-    text.clear();
-  }
-  const char* word = quarnel_status_word(status);
-  return {word != nullptr ? word : "(no status)", text};
+  const int computed = status & ~QUARNEL_CUT;
+  const char* status_word = quarnel_status_word(status);
+  const char* computed_word = quarnel_status_word(computed);
+  const std::string kept =
+      (status & QUARNEL_CUT) != 0 ? std::string(texts[0], quarnel_kept_length(texts[0], lengths[0])) : "";
+  const std::string reason = computed == QUARNEL_OK ? "" : text;
+  const std::string note = interpolation && quarnel_extrapolated(texts, lengths, mark) ? "extrapolated" : "";
+  // Where the window converts nothing its paired field stays empty.
+  if (computed == QUARNEL_REFUSED) text.clear();
+  return {computed_word != nullptr ? computed_word : "(no status)", kept, reason, note,
+          status_word != nullptr ? status_word : "(no status)",     text};
 }
 
 TEST(WindowTextsTest, TheLibraryGivesTheTable) {
@@ -84,16 +89,11 @@ TEST(WindowTextsTest, TheLibraryGivesTheTable) {
     std::vector<std::string> columns = Split(line, '\t');
     ASSERT_GE(columns.size(), 8u) << line;
     ASSERT_NE(mark, '\0') << "a row before the first section";
-    const std::string text = columns.back();
-    columns.pop_back();
-    const std::string status = columns.back();
-    columns.pop_back();
-    // What the computation says of itself: computed, kept, reason, note.
-    columns.resize(columns.size() - 4);
+    Columns expected;
+    std::copy(columns.end() - 6, columns.end(), expected.begin());
+    columns.resize(columns.size() - 6);
     SCOPED_TRACE(line.substr(0, 80) + " (mark " + mark + ")");
-    const Shown shown = Compute(columns, mark);
-    EXPECT_EQ(shown.status, status);
-    EXPECT_EQ(shown.text, text);
+    EXPECT_EQ(Compute(columns, mark), expected) << "computed, kept, reason, note, status, text";
     ++rows;
   }
   EXPECT_GT(rows, 100);
