@@ -26,6 +26,8 @@ takes effect at the next recalculation; a locale whose mark cannot be one
 (the Arabic U+066B) gives ".", as the window does.
 """
 
+from types import SimpleNamespace
+
 import uno
 import unohelper
 from com.sun.star.lang import IllegalArgumentException, Locale, XServiceInfo
@@ -46,13 +48,10 @@ SERVICE_NAMES = ("com.sun.star.sheet.AddIn",)
 INTERPOLATION_NAMES = ("lowtemp", "lowstress", "uptemp", "upstress", "designtemp")
 
 
-class Unread:
-    """The details of a call that could not be read, as the library's."""
-
-    def __init__(self, status, reason):
-        self.status = self.computed = status
-        self.result = self.kept = self.note = ""
-        self.reason = reason
+def unread(reason):
+    """What a call that cannot be read says of itself, in quarnel.Details'
+    form."""
+    return SimpleNamespace(status="invalid", result="", computed="invalid", kept="", reason=reason, note="")
 
 
 class Unreadable(Exception):
@@ -103,9 +102,10 @@ class OfficeMark:
 def usable_mark(mark):
     """Whether the library takes `mark` as a decimal mark."""
     try:
-        return quarnel.convert_details("bar", "1", decimal_mark=mark).status != "invalid"
+        quarnel.convert_details("bar", "1", decimal_mark=mark)
     except ValueError:
         return False
+    return True
 
 
 def status_text(details):
@@ -140,7 +140,7 @@ class Functions(unohelper.Base, XFunctions, XServiceInfo):
         """What the library says of the texts in `cells`, computed by
         `compute` with the decimal mark."""
         if quarnel is None:
-            return Unread("invalid", LOAD_ERROR)
+            return unread(LOAD_ERROR)
         try:
             mark = given_mark(decimalmark)
             if mark is None:
@@ -149,7 +149,7 @@ class Functions(unohelper.Base, XFunctions, XServiceInfo):
                 mark = self.office_mark()
             return compute(*(text_of(cell, name) for cell, name in zip(cells, names)), decimal_mark=mark)
         except (Unreadable, ValueError) as unreadable:
-            return Unread("invalid", str(unreadable))
+            return unread(str(unreadable))
 
     def convert_details(self, field, text, decimalmark):
         return self.details(quarnel.convert_details, (field, text), ("field", "text"), decimalmark)
