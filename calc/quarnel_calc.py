@@ -82,18 +82,20 @@ def given_mark(value):
 
 class OfficeMark:
     """The decimal mark of the office's locale, read at each call: 1.5 in the
-    standard number format, where Calc follows a change of locale at once."""
+    standard number format of the office's locale, which follows a change of
+    locale at once."""
 
     def __init__(self, context):
         manager = context.ServiceManager
-        self.formats = manager.createInstanceWithContext("com.sun.star.util.NumberFormatsSupplier", context)
+        formats = manager.createInstanceWithContext("com.sun.star.util.NumberFormatsSupplier", context)
         self.formatter = manager.createInstanceWithContext("com.sun.star.util.NumberFormatter", context)
-        self.formatter.attachNumberFormatsSupplier(self.formats)
+        self.formatter.attachNumberFormatsSupplier(formats)
+        # The format, not what it gives: the locale's standard number format.
+        self.standard = formats.getNumberFormats().getStandardFormat(NUMBER, Locale())
         self.usable = {}  # what the library says of each mark, which never changes
 
     def __call__(self):
-        key = self.formats.getNumberFormats().getStandardFormat(NUMBER, Locale())
-        mark = self.formatter.convertNumberToString(key, 1.5)[1:-1]
+        mark = self.formatter.convertNumberToString(self.standard, 1.5)[1:-1]
         if mark not in self.usable:
             self.usable[mark] = usable_mark(mark)
         return mark if self.usable[mark] else "."
