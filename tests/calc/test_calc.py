@@ -329,8 +329,9 @@ class RunningOffice:
         seed_profile(work / "profile", office_locale)
         pipe = f"quarnel_calc_test_{os.getpid()}"
         self.process = subprocess.Popen(
-            [soffice, f"-env:UserInstallation=file://{work / 'profile'}", f"-env:BUNDLED_EXTENSIONS=file://{extensions}",
-             "--headless", "--norestore", f"--accept=pipe,name={pipe};urp;"],
+            [soffice, f"-env:UserInstallation=file://{work / 'profile'}",
+             f"-env:BUNDLED_EXTENSIONS=file://{extensions}", "--headless", "--norestore",
+             f"--accept=pipe,name={pipe};urp;"],
             env=office_environment(work, module_dir), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         local = uno.getComponentContext()
         resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
