@@ -276,6 +276,7 @@ class CalcTest(unittest.TestCase):
         for office_locale, office_cases in by_office.items():
             cells = self.recalculate_rows([[("convert", arguments), ("convertstatus", arguments)]
                                            for _, arguments, _, _ in office_cases], office_locale)
+            self.assertEqual(len(cells), len(office_cases))
             for (_, arguments, value, status), row in zip(office_cases, cells):
                 with self.subTest(office=office_locale, arguments=arguments):
                     self.assertEqual(row, [value, status])
