@@ -40,13 +40,14 @@
 
 #include <stddef.h>
 
+/* QUARNEL_VERSION, the version of Quarnel this header comes with ("2.1"), and
+ * its parts QUARNEL_VERSION_MAJOR and QUARNEL_VERSION_MINOR; quarnel_version()
+ * gives the library's own, which a binding compares with it. */
+#include "quarnel_version.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* The version of Quarnel this header comes with; quarnel_version() gives the
- * library's own, which a binding compares with it. */
-#define QUARNEL_VERSION "2.1"
 
 /* The most characters a unit field takes, as the window counts them: one for
  * each character up to U+FFFF, two for one beyond it (an emoji). */
