@@ -21,7 +21,10 @@ fi
 rm -rf "$scratch"
 mkdir -p "$scratch/clone"
 if [[ $(git -C "$source" rev-parse --show-toplevel 2>/dev/null) == "$(realpath "$source")" ]]; then
-  (cd "$source" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -P -t "$scratch/clone" 2>/dev/null || true)
+  # A file deleted in the working tree is left out, as a clone would not hold it.
+  (cd "$source" && git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
+    if [[ -e $file || -L $file ]]; then printf '%s\0' "$file"; fi
+  done | xargs -0 cp --parents -P -t "$scratch/clone")
 else # a tree without git, as the Debian package's build has it: all but its build folders
   tar -C "$source" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -C "$scratch/clone" -xf -
 fi
