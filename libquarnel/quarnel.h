@@ -40,7 +40,7 @@
 
 #include <stddef.h>
 
-/* QUARNEL_VERSION, the version of Quarnel this header comes with ("2.1"), and
+/* QUARNEL_VERSION, the version of Quarnel this header comes with as text, and
  * its parts QUARNEL_VERSION_MAJOR and QUARNEL_VERSION_MINOR; quarnel_version()
  * gives the library's own, which a binding compares with it. */
 #include "quarnel_version.h"
