@@ -13,8 +13,9 @@
 #     type hints and the module in agreement (both where mypy is installed);
 #   - with SOFFICE, Calc gives the same in a cell once the user has added
 #     share/quarnel/quarnel.oxt with unopkg.
-# A build whose QUARNEL_PYTHON_DIR or QUARNEL_CALC_EXTENSION_DIR puts those
-# parts elsewhere (the Debian package's) is checked for the C library alone.
+# tests/install/CMakeLists.txt leaves PYTHON out for a build whose
+# QUARNEL_PYTHON_DIR puts the module elsewhere, and SOFFICE for one whose
+# QUARNEL_CALC_EXTENSION_DIR unpacks the extension (the Debian package's).
 set -euo pipefail
 build=$1 scratch=$2 cc=$3 python=${4:-} soffice=${5:-}
 here=$(dirname "$(realpath "$0")")
