@@ -40,13 +40,14 @@
 
 #include <stddef.h>
 
+/* QUARNEL_VERSION, the version of Quarnel this header comes with as text, and
+ * its parts QUARNEL_VERSION_MAJOR and QUARNEL_VERSION_MINOR; quarnel_version()
+ * gives the library's own, which a binding compares with it. */
+#include "quarnel_version.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* The version of Quarnel this header comes with; quarnel_version() gives the
- * library's own, which a binding compares with it. */
-#define QUARNEL_VERSION "2.1"
 
 /* The most characters a unit field takes, as the window counts them: one for
  * each character up to U+FFFF, two for one beyond it (an emoji). */
@@ -134,7 +135,7 @@ int quarnel_interpolate(const char *const texts[5], const size_t lengths[5], cha
  * as a 32-bit float (a temperature equal to a point's is inside): the design
  * stress is then extrapolated, not interpolated. The digits are the same;
  * the caller may want to tell its user. 0 for anything else, an error and a
- * wrong call included. In the version node QUARNEL_1.1, after 2.1:
+ * wrong call included. In the version node QUARNEL_1.1:
  *   {"20", "100", "100", "137.9", "50"}   0
  *   {"20", "100", "100", "137.9", "120"}  1  (QUARNEL_OK "147.374992370605")
  *   {"20", "100", "100", "137.9", "100"}  0  (a point's temperature)
