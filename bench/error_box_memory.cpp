@@ -3,8 +3,9 @@
 // another: "x" typed into Bar, and "Calculate" clicked with empty fields.
 // Each box is drawn once, as a user sees it, and then closed with Enter.
 // Prints the heap in use (glibc's mallinfo2) after the first box and after
-// each further batch, and at the end what each box after the first has kept
-// on average.
+// each further batch, and at the end what each box after the first batch
+// has kept on average: the first batch fills what the program fills once
+// (the glyphs of both messages, the style's pictures of the button).
 //
 //   error_box_memory [boxes per batch = 100] [batches = 11]
 //
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   // that what the program defers to the event loop happens in between.
   const int total = 1 + per_batch * batches;
   int raised = 0;
-  size_t after_first = 0;
+  size_t after_first_batch = 0;
   size_t at_end = 0;
   QTimer next;
   next.callOnTimeout([&] {
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     RaiseError(raised++);
     if (raised == 1 || (raised - 1) % per_batch == 0) {
       const size_t heap = HeapInUse();
-      if (raised == 1) after_first = heap;
+      if (raised == 1 + per_batch) after_first_batch = heap;
       at_end = heap;
       Report(raised, heap);
     }
@@ -85,9 +85,10 @@ int main(int argc, char** argv) {
     application.CreateForm(quarnel::Main);
     application.CreateForm(quarnel::AboutForm);
   });
-  if (total > 1) {
-    const double per_box = (static_cast<double>(at_end) - static_cast<double>(after_first)) / (total - 1);
-    std::printf("kept per box after the first: %.0f bytes (%.0f KB for 500 boxes)\n", per_box,
+  if (batches > 1) {
+    const int boxes = per_batch * (batches - 1);
+    const double per_box = (static_cast<double>(at_end) - static_cast<double>(after_first_batch)) / boxes;
+    std::printf("kept per box after the first batch: %.0f bytes (%.0f KB for 500 boxes)\n", per_box,
                 per_box * 500 / 1024);
   }
   return status;

@@ -1,19 +1,23 @@
 // The error box: its text read left to right and read out without marks,
-// its place over its owner and its size on the screen for any length of
-// message, copying, minimising, the key that closes it, and the window
-// active again afterwards.
+// what a screen reader is told of it, its place over its owner and its size
+// on the screen for any length of message, copying, minimising, the key that
+// closes it, and the window active again afterwards.
 #include "app/error_box.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -35,6 +39,11 @@ QString Repeated(const QString& piece, qsizetype length) {
 
 // Where a widget lies on the screen, in the screen's coordinates.
 QRect OnScreen(const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); }
+
+QPushButton* OkButton(const QWidget& box) {
+  const QList<QPushButton*> buttons = box.findChildren<QPushButton*>();
+  return buttons.size() == 1 ? buttons.front() : nullptr;
+}
 
 // Runs `check` on the error box once it is open, then closes it with Escape.
 void WhenTheBoxIsOpen(std::function<void(QWidget& box)> check) {
@@ -72,21 +81,71 @@ class ErrorBoxTest : public QObject {
     QCOMPARE(ErrorBoxDisplayText(text), shown);
   }
 
-  // A short message gives the same box as a plain message box.
+  // A short message gives a box of the size of a plain message box, with
+  // the stop icon and one OK button.
+  void ShortMessageKeepsThePlainBox_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one line") << "'x' is not a valid floating point value.";
+    QTest::newRow("wrapped") << Repeated("word ", 300);
+    QTest::newRow("a word wider than a line")
+        << "'" + Repeated("x", 70) + "' is not a valid floating point value.";
+    QTest::newRow("empty") << "";
+  }
   void ShortMessageKeepsThePlainBox() {
-    const QString text = "'x' is not a valid floating point value.";
+    QFETCH(QString, text);
     TErrorBox box(nullptr, "Quarnel2_0", text);
     QMessageBox plain(QMessageBox::Critical, "Quarnel2_0", ErrorBoxDisplayText(text), QMessageBox::Ok);
     plain.setTextFormat(Qt::PlainText);
     box.show();
     plain.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
     QCOMPARE(box.size(), plain.size());
     QVERIFY(box.findChild<QScrollArea*>() == nullptr);
-    QCOMPARE(box.icon(), QMessageBox::Critical);
-    QCOMPARE(box.buttons().size(), 1);
-    // A screen reader reads the text, not the invisible direction mark.
-    QCOMPARE(box.findChild<QLabel*>("qt_msgbox_label")->accessibleName(), text);
+    QCOMPARE(box.windowTitle(), "Quarnel2_0");
+    QPushButton* ok = OkButton(box);
+    QVERIFY(ok != nullptr);
+    QCOMPARE(ok->text(), plain.button(QMessageBox::Ok)->text());
+    QCOMPARE(box.focusWidget(), ok);
+    const QLabel* icon = nullptr;
+    for (const QLabel* label : box.findChildren<QLabel*>()) {
+      if (!label->pixmap().isNull()) icon = label;
+    }
+    QVERIFY(icon != nullptr);
+    const QStyle* style = box.style();
+    const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    QCOMPARE(icon->pixmap().toImage(), style->standardIcon(QStyle::SP_MessageBoxCritical)
+                                           .pixmap(QSize(size, size), box.devicePixelRatio())
+                                           .toImage());
+  }
+
+  // A screen reader is told of an alert named by the caption, holding the
+  // text without the invisible direction mark and an OK button, which alone
+  // has the focus.
+  void ScreenReaderHearsAnAlert() {
+    const QString text = u"'abc\u202Edef' is not a valid floating point value."_s;
+    TErrorBox box(nullptr, "Quarnel2_0", text);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
+    QCOMPARE(alert->role(), QAccessible::AlertMessage);
+    QCOMPARE(alert->text(QAccessible::Name), "Quarnel2_0");
+    QList<QAccessibleInterface*> everything{alert};
+    for (qsizetype at = 0; at < everything.size(); ++at) {
+      for (int child = 0; child < everything[at]->childCount(); ++child)
+        everything.append(everything[at]->child(child));
+    }
+    QStringList texts;
+    QStringList buttons;
+    QStringList focused;
+    for (QAccessibleInterface* object : everything) {
+      if (object->role() == QAccessible::StaticText) texts << object->text(QAccessible::Name);
+      if (object->role() == QAccessible::Button) buttons << object->text(QAccessible::Name);
+      if (object->state().focused) focused << object->text(QAccessible::Name);
+    }
+    QCOMPARE(texts, QStringList{u"'abc<U+202E>def' is not a valid floating point value."_s});
+    QCOMPARE(buttons, QStringList{"OK"});
+    QCOMPARE(focused, QStringList{"OK"});
   }
 
   void LongMessageStaysOnTheScreen_data() {
@@ -113,7 +172,8 @@ class ErrorBoxTest : public QObject {
                                                                   .arg(box.frameGeometry().height())
                                                                   .arg(box.frameGeometry().x())
                                                                   .arg(box.frameGeometry().y())));
-    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    QPushButton* ok = OkButton(box);
+    QVERIFY(ok != nullptr);
     QVERIFY(ok->isVisible());
     QVERIFY(screen.contains(OnScreen(*ok)));
     // The whole text is there to scroll through.
@@ -182,7 +242,8 @@ class ErrorBoxTest : public QObject {
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
-    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    auto* label = box.findChild<QLabel*>("ErrorText");
+    QCOMPARE(label->text(), ErrorBoxDisplayText(text));
     QVERIFY(label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     label->setSelection(1, 3);  // after the direction mark: "'ab"
     QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
