@@ -81,26 +81,44 @@ class ErrorBoxTest : public QObject {
     QCOMPARE(ErrorBoxDisplayText(text), shown);
   }
 
-  // A short message gives a box of the size of a plain message box, with
-  // the stop icon and one OK button.
-  void ShortMessageKeepsThePlainBox_data() {
+  // A short message shows whole, without scrolling, as a message box shows
+  // it: on one line up to half the screen or 500 pixels, wrapped at that
+  // width beyond, wider only for a longer word, and never narrower than its
+  // caption and 50 pixels; with the stop icon and one OK button.
+  void ShortMessageShowsWhole_data() {
     QTest::addColumn<QString>("text");
-    QTest::newRow("one line") << "'x' is not a valid floating point value.";
-    QTest::newRow("wrapped") << Repeated("word ", 300);
+    QTest::addColumn<QString>("width");  // line, wrapped, word or caption
+    QTest::newRow("one line") << "'x' is not a valid floating point value."
+                              << "line";
+    QTest::newRow("wrapped") << Repeated("word ", 300) << "wrapped";
     QTest::newRow("a word wider than a line")
-        << "'" + Repeated("x", 70) + "' is not a valid floating point value.";
-    QTest::newRow("empty") << "";
+        << "'" + Repeated("x", 70) + "' is not a valid floating point value."
+        << "word";
+    QTest::newRow("empty") << ""
+                           << "caption";
   }
-  void ShortMessageKeepsThePlainBox() {
+  void ShortMessageShowsWhole() {
     QFETCH(QString, text);
+    QFETCH(QString, width);
     TErrorBox box(nullptr, "Quarnel2_0", text);
-    QMessageBox plain(QMessageBox::Critical, "Quarnel2_0", ErrorBoxDisplayText(text), QMessageBox::Ok);
-    plain.setTextFormat(Qt::PlainText);
+    QMessageBox plain(QMessageBox::Critical, "Quarnel2_0", "", QMessageBox::Ok);
     box.show();
-    plain.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QVERIFY(QTest::qWaitForWindowExposed(&plain));
-    QCOMPARE(box.size(), plain.size());
+    auto* label = box.findChild<QLabel*>("ErrorText");
+    const QFontMetrics metrics = label->fontMetrics();
+    const int line_limit = std::min(box.screen()->availableGeometry().width() / 2, 500);
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QVERIFY(label->width() >= label->minimumSizeHint().width());
+    QCOMPARE(label->height() > 2 * metrics.lineSpacing(), width == "wrapped");
+    // The line, or the word that begins the message, is not cut.
+    if (width == "line" || width == "word") {
+      QVERIFY(label->width() >=
+              metrics.horizontalAdvance(label->text().section(' ', 0, width == "line" ? -1 : 0)));
+    }
+    if (width == "line") QVERIFY(box.width() <= line_limit);
+    if (width == "wrapped") QCOMPARE(box.width(), line_limit);
+    if (width == "word") QVERIFY(box.width() > line_limit);
+    if (width == "caption") QCOMPARE(box.width(), box.fontMetrics().horizontalAdvance("Quarnel2_0") + 50);
     QVERIFY(box.findChild<QScrollArea*>() == nullptr);
     QCOMPARE(box.windowTitle(), "Quarnel2_0");
     QPushButton* ok = OkButton(box);
