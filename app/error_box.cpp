@@ -80,7 +80,7 @@ QPixmap StopPixmap(const QWidget& box) {
 }
 
 // A screen reader is told the box is an alert, as it is told of a message
-// box; Qt would describe a dialog of its own making as a plain dialog.
+// box; Qt would describe it as a plain dialog.
 QAccessibleInterface* ErrorBoxAsAlert(const QString& /*class_name*/, QObject* object) {
   auto* box = qobject_cast<TErrorBox*>(object);
   return box != nullptr ? new QAccessibleWidget(box, QAccessible::AlertMessage) : nullptr;

@@ -24,6 +24,7 @@
 #include <functional>
 
 #include "windows/edit_field.h"
+#include "windows/readable_colours.h"
 
 using namespace Qt::StringLiterals;
 
@@ -250,6 +251,27 @@ class ErrorBoxTest : public QObject {
                               .arg(frame.width())
                               .arg(frame.height())));
     }
+  }
+
+  // The selected message reads on the selection's colour (Qt's default
+  // white on blue does not); nothing else of the box has colours of its
+  // own, so that the style's pictures of the button, which it caches by
+  // palette, serve every box rather than being kept again for each.
+  void OnlyTheMessageHasColoursOfItsOwn() {
+    TErrorBox box(nullptr, "Quarnel2_0", "Floating point overflow.");
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto* message = box.findChild<QLabel*>("ErrorText");
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      QVERIFY(ContrastRatio(message->palette().color(group, QPalette::HighlightedText),
+                            message->palette().color(group, QPalette::Highlight)) >= kReadableContrast);
+    }
+    QStringList own_colours;
+    for (const QWidget* widget : box.findChildren<QWidget*>()) {
+      if (widget != message && widget->testAttribute(Qt::WA_SetPalette)) own_colours << widget->objectName();
+    }
+    QCOMPARE(own_colours, QStringList());
+    QVERIFY(!box.testAttribute(Qt::WA_SetPalette));
   }
 
   void CtrlCCopiesTheText() {
