@@ -183,7 +183,6 @@ TErrorBox::TErrorBox(QWidget* owner, const QString& caption, const QString& text
 
   buttons_->setCenterButtons(style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
   QPushButton* ok = buttons_->addButton(QDialogButtonBox::Ok);
-  ok->setDefault(true);
   if (!ok->icon().isNull()) ok->setIcon(SharedIcons().ok);
   // The row of buttons hands its focus on to OK, and would tell a screen
   // reader it has the focus too: one focused object is OK alone.
@@ -200,6 +199,10 @@ TErrorBox::TErrorBox(QWidget* owner, const QString& caption, const QString& text
   grid->addWidget(buttons_, 2, 0, 1, 3);
   // The box sets its own size, once it knows its screen.
   grid->setSizeConstraint(QLayout::SetNoConstraint);
+  // OK is the box's default button, which Enter presses wherever the focus
+  // is (on the message once it is selected): set once OK is in the box, so
+  // that the box keeps it as its default when the focus leaves it.
+  ok->setDefault(true);
 }
 
 void TErrorBox::showEvent(QShowEvent* event) {

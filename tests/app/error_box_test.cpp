@@ -290,6 +290,49 @@ class ErrorBoxTest : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text(), "'ab");
   }
 
+  // Enter and Escape close the box wherever its focus is: on OK, or on the
+  // message once part of it has been selected with the mouse.
+  void EnterAndEscapeCloseTheBox_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("message_selected");
+    QTest::newRow("Enter on OK") << Qt::Key_Return << false;
+    QTest::newRow("Escape on OK") << Qt::Key_Escape << false;
+    QTest::newRow("Enter on the selected message") << Qt::Key_Return << true;
+    QTest::newRow("Escape on the selected message") << Qt::Key_Escape << true;
+  }
+  void EnterAndEscapeCloseTheBox() {
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, message_selected);
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QString focus;
+    bool selected = false;
+    bool closed_by_the_key = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      // As on a desktop, OK has the focus when the user comes to the box.
+      if (box == nullptr || !QTest::qWaitFor([box] { return box->focusWidget() != nullptr; })) return;
+      auto* message = box->findChild<QLabel*>("ErrorText");
+      if (message_selected) {
+        const int middle = message->height() / 2;
+        QTest::mousePress(message, Qt::LeftButton, {}, QPoint(1, middle));
+        QTest::mouseMove(message, QPoint(message->width() / 2, middle));
+        QTest::mouseRelease(message, Qt::LeftButton, {}, QPoint(message->width() / 2, middle));
+      }
+      selected = message->hasSelectedText();
+      QWidget* focused = box->focusWidget() != nullptr ? box->focusWidget() : box;
+      focus = focused->metaObject()->className();
+      QTest::keyClick(focused, key);
+      closed_by_the_key = !box->isVisible();
+      if (!closed_by_the_key) box->close();
+    });
+    ShowErrorBox(&owner, "Quarnel2_0", "Floating point overflow");
+    QCOMPARE(selected, message_selected);
+    QCOMPARE(focus, message_selected ? "QLabel" : "QPushButton");
+    QVERIFY(closed_by_the_key);
+  }
+
   // While the box is open, neither it nor the window it blocks stays
   // minimised; afterwards windows minimise as ever.
   void NoWindowStaysMinimisedWhileTheBoxIsOpen() {
