@@ -259,17 +259,17 @@ void TErrorBox::ScrollTheText(QSize most, int natural_width) {
   grid->removeWidget(message_);
   message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   message_->setWordWrap(true);
-  scroller_ = new QScrollArea(this);
-  scroller_->setFrameShape(QFrame::NoFrame);
-  scroller_->setWidgetResizable(true);
-  scroller_->setWidget(message_);
-  grid->addWidget(scroller_, 0, 2);
-  scroller_->show();
+  auto* scroller = new QScrollArea(this);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  scroller->setWidget(message_);
+  grid->addWidget(scroller, 0, 2);
+  scroller->show();
 
   // The room the icon, the button and the margins take around the text,
   // measured with the scrolling area at a known size.
   constexpr QSize kProbe(100, 100);
-  scroller_->setFixedSize(kProbe);
+  scroller->setFixedSize(kProbe);
   grid->invalidate();
   const QSize chrome = grid->totalSizeHint() - kProbe;
   // The text keeps the width it would have had unscrolled where that fits,
@@ -283,7 +283,7 @@ void TErrorBox::ScrollTheText(QSize most, int natural_width) {
   const bool too_wide = message_->minimumSizeHint().width() > area_width - scroll_bar;
   const int text_height = message_->heightForWidth(area_width - scroll_bar) + (too_wide ? scroll_bar : 0);
   const int area_height = std::min(text_height, most.height() - chrome.height());
-  scroller_->setFixedSize(area_width, area_height);
+  scroller->setFixedSize(area_width, area_height);
   grid->invalidate();
   setFixedSize(grid->totalSizeHint());
 }

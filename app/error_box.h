@@ -7,7 +7,6 @@
 
 class QDialogButtonBox;
 class QLabel;
-class QScrollArea;
 
 namespace quarnel {
 
@@ -41,7 +40,9 @@ class TErrorBox : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Sizes the box for its owner's screen, once, before it is first shown.
   void FitTheScreen();
+  // Moves the text into a scrolling area, for a box no larger than `most`.
   void ScrollTheText(QSize most, int natural_width);
   void CentreOverOwner();
 
@@ -49,7 +50,6 @@ class TErrorBox : public QDialog {
   QLabel* icon_;
   QLabel* message_;
   QDialogButtonBox* buttons_;
-  QScrollArea* scroller_ = nullptr;
   bool fitted_ = false;
 };
 
