@@ -1,6 +1,7 @@
 #include "app/error_box.h"
 
-#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -10,12 +11,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSet>
+#include <QSpacerItem>
 #include <QStyle>
 #include <algorithm>
 
+#include "app/box_key_releases.h"
 #include "core/error_text.h"
 #include "windows/fixed_size.h"
 #include "windows/minimising.h"
@@ -38,6 +41,16 @@ constexpr double kScreenShare = 0.8;
 
 // The narrowest the text of a long message is shown, in characters.
 constexpr int kShortestLine = 40;
+
+// A message box's widths, in pixels: a text runs on one line up to
+// kLongestLine, and the box is never wider than kWidest, leaving kRoomBeside
+// free beside it on a screen wider than kSmallScreen; a small screen it may
+// fill. The box is as wide as its caption and kCaptionRoom more.
+constexpr int kLongestLine = 500;
+constexpr int kWidest = 1000;
+constexpr int kRoomBeside = 480;
+constexpr int kSmallScreen = 1024;
+constexpr int kCaptionRoom = 50;
 
 // The box's icons, made once for the application's life: the style makes a
 // new icon on every request, and every new icon would leave pixmaps of its
@@ -66,75 +79,23 @@ QPixmap StopPixmap(const QWidget& box) {
   return SharedIcons().stop.pixmap(QSize(size, size), box.devicePixelRatio());
 }
 
-// The text a screen reader reads: as shown, without the invisible marks.
-QString SpokenText(const QString& shown) { return QString(shown).remove(kLeftToRightMark); }
-
-// The physical key where the platform tells it, so that a release matches
-// its press whatever the modifiers did to the key code in between.
-quint32 KeyIdentity(const QKeyEvent& key) {
-  return key.nativeScanCode() != 0 ? key.nativeScanCode() : static_cast<quint32>(key.key()) | 0x80000000u;
+// A screen reader is told the box is an alert, as it is told of a message
+// box; Qt would describe it as a plain dialog.
+QAccessibleInterface* ErrorBoxAsAlert(const QString& /*class_name*/, QObject* object) {
+  auto* box = qobject_cast<TErrorBox*>(object);
+  return box != nullptr ? new QAccessibleWidget(box, QAccessible::AlertMessage) : nullptr;
 }
 
-// Keeps a key that closed the box from acting again where the focus lands.
-// Enter and Escape close the box on their press; without this filter their
-// release would land in the field that has the focus once the box is gone
-// and run that field's conversion, which could raise the same error again.
-// While the box is open the filter notes the keys pressed in it; once the
-// box has closed, it swallows the release (and any auto-repeat) of each
-// such key still held, then removes itself. A key pressed afresh is the
-// user's own again.
-class BoxKeyReleases : public QObject {
- public:
-  explicit BoxKeyReleases(const QObject& box) : QObject(QCoreApplication::instance()), box_(&box) {
-    QCoreApplication::instance()->installEventFilter(this);
-  }
+void DescribeErrorBoxAsAlert() {
+  static const bool installed = [] {
+    QAccessible::installFactory(ErrorBoxAsAlert);
+    return true;
+  }();
+  (void)installed;
+}
 
-  // The box has closed: from now on the releases of the keys still held
-  // are swallowed. The filter deletes itself when none is left.
-  void BoxClosed() {
-    box_ = nullptr;
-    if (held_.isEmpty()) deleteLater();
-  }
-
- protected:
-  bool eventFilter(QObject* receiver, QEvent* event) override {
-    const bool press = event->type() == QEvent::KeyPress;
-    const bool release = event->type() == QEvent::KeyRelease;
-    if (!press && !release) return false;
-    const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (box_ == nullptr) return SwallowAfterClose(key, release);
-    if (InsideBox(receiver) && !key.isAutoRepeat()) {
-      if (press) {
-        held_.insert(KeyIdentity(key));
-      } else {
-        held_.remove(KeyIdentity(key));
-      }
-    }
-    return false;
-  }
-
- private:
-  bool InsideBox(const QObject* receiver) const {
-    for (; receiver != nullptr; receiver = receiver->parent()) {
-      if (receiver == box_) return true;
-    }
-    return false;
-  }
-
-  bool SwallowAfterClose(const QKeyEvent& key, bool release) {
-    const quint32 identity = KeyIdentity(key);
-    if (!held_.contains(identity)) return false;
-    if (key.isAutoRepeat()) return true;
-    held_.remove(identity);
-    if (held_.isEmpty()) deleteLater();
-    // A fresh press means the release of the box's press was lost (the focus
-    // left the application meanwhile): this press and its release are the user's.
-    return release;
-  }
-
-  const QObject* box_;
-  QSet<quint32> held_;
-};
+// The text a screen reader reads: as shown, without the invisible marks.
+QString SpokenText(const QString& shown) { return QString(shown).remove(kLeftToRightMark); }
 
 // While the error box is open it blocks every other window of the
 // calculator, so none may stay minimised: a minimised box would leave
@@ -195,119 +156,161 @@ QString ErrorBoxDisplayText(const QString& text) {
 }
 
 TErrorBox::TErrorBox(QWidget* owner, const QString& caption, const QString& text)
-    : QMessageBox(QMessageBox::Critical, caption, ErrorBoxDisplayText(text), QMessageBox::Ok, owner),
-      text_(text) {
-  // A message quotes what the user typed: never read it as markup.
-  setTextFormat(Qt::PlainText);
-  setTextInteractionFlags(Qt::TextSelectableByMouse);
+    : QDialog(owner), text_(text), icon_(new QLabel), message_(new QLabel), buttons_(new QDialogButtonBox) {
+  // Before anything asks how to describe it.
+  DescribeErrorBoxAsAlert();
+  setWindowTitle(caption);
   setWindowModality(Qt::ApplicationModal);
   setLayoutDirection(Qt::LeftToRight);
   // A dialog frame with a close box only, and no maximising where the
   // window system offers it all the same.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   KeepFixedSize(*this);
-  if (QAbstractButton* ok = button(QMessageBox::Ok); ok != nullptr && !ok->icon().isNull()) {
-    ok->setIcon(SharedIcons().ok);
-  }
+
+  icon_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // A message quotes what the user typed: never read it as markup.
+  message_->setObjectName(QStringLiteral("ErrorText"));
+  message_->setTextFormat(Qt::PlainText);
+  message_->setText(ErrorBoxDisplayText(text));
+  message_->setAccessibleName(SpokenText(message_->text()));
+  message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  message_->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+  // The message is selected with the mouse to be copied. Its own palette
+  // stops there: the rest of the box takes the application's, so the
+  // style's pictures of the button, cached by palette, are shared by every
+  // box rather than kept once more for each.
+  KeepSelectedTextReadable(*message_);
+
+  buttons_->setCenterButtons(style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
+  QPushButton* ok = buttons_->addButton(QDialogButtonBox::Ok);
+  if (!ok->icon().isNull()) ok->setIcon(SharedIcons().ok);
   // The row of buttons hands its focus on to OK, and would tell a screen
   // reader it has the focus too: one focused object is OK alone.
-  if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setFocusProxy(nullptr);
-  if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-    label->setAccessibleName(SpokenText(label->text()));
-  }
-  // The message is selected with the mouse to be copied.
-  KeepSelectedTextReadable(*this);
+  buttons_->setFocusProxy(nullptr);
+  connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+  // The icon at the top left, a narrow gap, the text beside it and the
+  // button below both, as in a message box.
+  constexpr int kGapAfterIcon = 7;
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(icon_, 0, 0, 2, 1, Qt::AlignTop);
+  grid->addItem(new QSpacerItem(kGapAfterIcon, 1, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 1, 2, 1);
+  grid->addWidget(message_, 0, 2);
+  grid->addWidget(buttons_, 2, 0, 1, 3);
+  // The box sets its own size, once it knows its screen.
+  grid->setSizeConstraint(QLayout::SetNoConstraint);
+  // OK is the box's default button, which Enter presses wherever the focus
+  // is (on the message once it is selected): set once OK is in the box, so
+  // that the box keeps it as its default when the focus leaves it.
+  ok->setDefault(true);
 }
 
 void TErrorBox::showEvent(QShowEvent* event) {
-  // The stop icon from the shared icon; QMessageBox made a new one.
-  if (auto* icon = findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
-    icon->setPixmap(StopPixmap(*this));
-  QMessageBox::showEvent(event);
-  ScrollTextWhenItDoesNotFit();
+  icon_->setPixmap(StopPixmap(*this));
+  if (!fitted_) FitTheScreen();
+  fitted_ = true;
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) CentreOverOwner();
+  QAccessibleEvent alert(this, QAccessible::Alert);
+  QAccessible::updateAccessibility(&alert);
 }
 
-void TErrorBox::ScrollTextWhenItDoesNotFit() {
-  const QWidget* owner = parentWidget();
-  const QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
-  if (screen == nullptr) return;
-  auto* own_label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-  auto* grid = qobject_cast<QGridLayout*>(layout());
-  if (own_label == nullptr || grid == nullptr || findChild<QScrollArea*>() != nullptr) return;
+void TErrorBox::FitTheScreen() {
+  const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
   const QRect free = screen->availableGeometry();
   const QSize most(static_cast<int>(free.width() * kScreenShare),
                    static_cast<int>(free.height() * kScreenShare));
-  // QMessageBox wraps the text at word boundaries and keeps its width within
-  // a limit of its own: a longer word is cut at the label's right edge.
-  const bool word_too_wide = own_label->minimumSizeHint().width() > own_label->contentsRect().width();
-  if (width() <= most.width() && height() <= most.height() && !word_too_wide) return;
+  // As wide as the text on one line, up to half the screen and 500 pixels;
+  // wider only for a word that is wider, and never wider than a limit that
+  // leaves room beside the box on a large screen.
+  const int line_limit = std::min(free.width() / 2, kLongestLine);
+  const int box_limit =
+      free.width() <= kSmallScreen ? free.width() : std::min(free.width() - kRoomBeside, kWidest);
+  QLayout* grid = layout();
+  const auto least_width = [grid] {
+    grid->activate();
+    return grid->totalMinimumSize().width();
+  };
+  message_->setWordWrap(false);
+  int width = least_width();
+  bool word_too_wide = false;
+  if (width > line_limit) {
+    message_->setWordWrap(true);
+    width = std::max(line_limit, least_width());
+    word_too_wide = width > box_limit;
+    width = std::min(width, box_limit);
+  }
+  // Wide enough for the caption besides.
+  width = std::max(width, std::min(fontMetrics().horizontalAdvance(windowTitle()) + kCaptionRoom, box_limit));
+  grid->activate();
+  const int height =
+      grid->hasHeightForWidth() ? grid->totalHeightForWidth(width) : grid->totalMinimumSize().height();
+  if (width <= most.width() && height <= most.height() && !word_too_wide) {
+    setFixedSize(width, height);
+  } else {
+    ScrollTheText(most, width);
+  }
+}
 
-  // The text moves into a label of its own in a scrolling area, in the same
-  // place of the box; the icon and the button stay as they are. QMessageBox's
-  // label stays hidden: the box sets its wrapping from its own sums, which
-  // would undo the wrapping inside the area.
-  int row = 0, column = 0, row_span = 0, column_span = 0;
-  grid->getItemPosition(grid->indexOf(own_label), &row, &column, &row_span, &column_span);
-  own_label->hide();
-  auto* label = new QLabel(own_label->text());
-  label->setObjectName(QStringLiteral("ErrorText"));
-  label->setAccessibleName(own_label->accessibleName());
-  label->setTextFormat(Qt::PlainText);
-  label->setTextInteractionFlags(own_label->textInteractionFlags());
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setWordWrap(true);
+void TErrorBox::ScrollTheText(QSize most, int natural_width) {
+  // The text moves into a scrolling area in the same place of the box; the
+  // icon and the button stay as they are.
+  auto* grid = static_cast<QGridLayout*>(layout());
+  grid->removeWidget(message_);
+  message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  message_->setWordWrap(true);
   auto* scroller = new QScrollArea(this);
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setWidgetResizable(true);
-  scroller->setWidget(label);
-  grid->addWidget(scroller, row, column, row_span, column_span);
+  scroller->setWidget(message_);
+  grid->addWidget(scroller, 0, 2);
   scroller->show();
 
   // The room the icon, the button and the margins take around the text,
   // measured with the scrolling area at a known size.
-  const QSize natural = size();
   constexpr QSize kProbe(100, 100);
   scroller->setFixedSize(kProbe);
   grid->invalidate();
   const QSize chrome = grid->totalSizeHint() - kProbe;
-  // The text keeps the width QMessageBox gave it where that fits, but no
-  // less than a short line, and the area is as tall as the text, with room
-  // for a scroll bar below a word too long for the width, or as tall as the
-  // screen's share allows.
+  // The text keeps the width it would have had unscrolled where that fits,
+  // but no less than a short line, and the area is as tall as the text,
+  // with room for a scroll bar below a word too long for the width, or as
+  // tall as the screen's share allows.
   const int scroll_bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const int room_width = most.width() - chrome.width();
-  const int area_width =
-      std::min(std::max(natural.width() - chrome.width(), kShortestLine * fontMetrics().averageCharWidth()),
-               room_width);
-  const bool too_wide = label->minimumSizeHint().width() > area_width - scroll_bar;
-  const int text_height = label->heightForWidth(area_width - scroll_bar) + (too_wide ? scroll_bar : 0);
+  const int area_width = std::min(
+      std::max(natural_width - chrome.width(), kShortestLine * fontMetrics().averageCharWidth()), room_width);
+  const bool too_wide = message_->minimumSizeHint().width() > area_width - scroll_bar;
+  const int text_height = message_->heightForWidth(area_width - scroll_bar) + (too_wide ? scroll_bar : 0);
   const int area_height = std::min(text_height, most.height() - chrome.height());
   scroller->setFixedSize(area_width, area_height);
   grid->invalidate();
   setFixedSize(grid->totalSizeHint());
-  // Centred over its owner again at the new size, within the owner's screen;
-  // the owner's frame tells how much the window manager adds around the box.
-  const QRect over = owner != nullptr ? owner->frameGeometry() : free;
-  const QSize frame = size() + (owner != nullptr ? owner->frameGeometry().size() - owner->size() : QSize());
-  move(FitOnScreen(over.center() - QPoint(frame.width() / 2, frame.height() / 2), frame, free));
 }
 
-const QLabel* TErrorBox::TextLabel() const {
-  if (const auto* scrolled = findChild<QLabel*>(QStringLiteral("ErrorText"))) return scrolled;
-  return findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+void TErrorBox::CentreOverOwner() {
+  // Centred over its owner within the owner's screen; the owner's frame
+  // tells how much the window manager adds around the box.
+  const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  if (owner == nullptr) return;
+  const QRect over = owner->frameGeometry();
+  const QSize frame = size() + (over.size() - owner->size());
+  move(FitOnScreen(over.center() - QPoint(frame.width() / 2, frame.height() / 2), frame,
+                   owner->screen()->availableGeometry()));
+  // Not the user's place: centred again whenever it is shown anew.
+  setAttribute(Qt::WA_Moved, false);
 }
 
 void TErrorBox::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy)) {
-    const QLabel* label = TextLabel();
-    const QString selected = label != nullptr ? label->selectedText() : QString();
+    const QString selected = message_->selectedText();
     // The selection as shown, without the placeholders' direction marks; or
     // else the whole text of the error, as it was raised.
     QGuiApplication::clipboard()->setText(selected.isEmpty() ? text_ : SpokenText(selected));
     event->accept();
     return;
   }
-  QMessageBox::keyPressEvent(event);
+  QDialog::keyPressEvent(event);
 }
 
 void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view message) {

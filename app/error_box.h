@@ -1,10 +1,11 @@
 // The one message box in which the calculator shows an error.
 #pragma once
 
-#include <QMessageBox>
+#include <QDialog>
 #include <QString>
 #include <string_view>
 
+class QDialogButtonBox;
 class QLabel;
 
 namespace quarnel {
@@ -17,13 +18,17 @@ namespace quarnel {
 QString ErrorBoxDisplayText(const QString& text);
 
 // The error box: a stop icon, the text as plain text and one OK button,
-// application-modal. It belongs to `owner` (none before the windows are
-// made), which places it: centred over the owner, on the owner's monitor.
-// Its text can be selected with the mouse, and Ctrl+C copies the selection
-// or else the whole text, as plain text. A text too long for the screen, or
-// with a word too long for the box, scrolls inside the box, which stays on
-// the screen.
-class TErrorBox : public QMessageBox {
+// application-modal; a screen reader is told it is an alert. It belongs to
+// `owner` (none before the windows are made), which places it: centred over
+// the owner, on the owner's monitor. Enter and Escape close it. Its text can
+// be selected with the mouse, and Ctrl+C copies the selection or else the
+// whole text, as plain text. A short text is wrapped as a message box wraps
+// it; a text too long for the screen, or with a word too long for the box,
+// scrolls inside the box, which stays on the screen with its OK button. The
+// label showing the text is named "ErrorText".
+class TErrorBox : public QDialog {
+  Q_OBJECT
+
  public:
   TErrorBox(QWidget* owner, const QString& caption, const QString& text);
 
@@ -35,11 +40,17 @@ class TErrorBox : public QMessageBox {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void ScrollTextWhenItDoesNotFit();
-  // The label showing the text: QMessageBox's own, or the scrolling one.
-  const QLabel* TextLabel() const;
+  // Sizes the box for its owner's screen, once, before it is first shown.
+  void FitTheScreen();
+  // Moves the text into a scrolling area, for a box no larger than `most`.
+  void ScrollTheText(QSize most, int natural_width);
+  void CentreOverOwner();
 
   QString text_;
+  QLabel* icon_;
+  QLabel* message_;
+  QDialogButtonBox* buttons_;
+  bool fitted_ = false;
 };
 
 // Shows the box for `owner` and returns when the user closes it. The message

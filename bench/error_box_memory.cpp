@@ -1,9 +1,11 @@
 // What error boxes leave behind. Runs the calculator's windows under the
 // shell's application object and raises errors as a user does, one after
 // another: "x" typed into Bar, and "Calculate" clicked with empty fields.
-// Each box is closed with Enter as soon as it is open. Prints the heap in
-// use (glibc's mallinfo2) after the first box and after each further batch,
-// so that growth per box can be read off.
+// Each box is drawn once, as a user sees it, and then closed with Enter.
+// Prints the heap in use (glibc's mallinfo2) after the first box and after
+// each further batch, and at the end what each box after the first batch
+// has kept on average: the first batch fills what the program fills once
+// (the glyphs of both messages, the style's pictures of the button).
 //
 //   error_box_memory [boxes per batch = 100] [batches = 11]
 //
@@ -12,7 +14,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +29,8 @@ namespace {
 void CloseTheBoxWhenOpen() {
   QTimer::singleShot(0, [] {
     if (QWidget* box = QApplication::activeModalWidget()) {
+      // Drawn as on the screen: the style's caches fill as they do for a user.
+      if (QTest::qWaitForWindowExposed(box)) box->repaint();
       QTest::keyClick(box, Qt::Key_Return);
     } else {
       CloseTheBoxWhenOpen();
@@ -47,9 +50,10 @@ void RaiseError(int number) {
   }
 }
 
-void Report(int boxes) {
-  const struct mallinfo2 heap = mallinfo2();
-  std::printf("%6d boxes: heap in use %9zu bytes\n", boxes, heap.uordblks);
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+void Report(int boxes, size_t heap) {
+  std::printf("%6d boxes: heap in use %9zu bytes\n", boxes, heap);
   std::fflush(stdout);
 }
 
@@ -63,15 +67,29 @@ int main(int argc, char** argv) {
   // that what the program defers to the event loop happens in between.
   const int total = 1 + per_batch * batches;
   int raised = 0;
+  size_t after_first_batch = 0;
+  size_t at_end = 0;
   QTimer next;
   next.callOnTimeout([&] {
     if (raised == total) return QCoreApplication::exit(0);
     RaiseError(raised++);
-    if (raised == 1 || (raised - 1) % per_batch == 0) Report(raised);
+    if (raised == 1 || (raised - 1) % per_batch == 0) {
+      const size_t heap = HeapInUse();
+      if (raised == 1 + per_batch) after_first_batch = heap;
+      at_end = heap;
+      Report(raised, heap);
+    }
   });
   next.start(0);
-  return application.Run([&] {
+  const int status = application.Run([&] {
     application.CreateForm(quarnel::Main);
     application.CreateForm(quarnel::AboutForm);
   });
+  if (batches > 1) {
+    const int boxes = per_batch * (batches - 1);
+    const double per_box = (static_cast<double>(at_end) - static_cast<double>(after_first_batch)) / boxes;
+    std::printf("kept per box after the first batch: %.0f bytes (%.0f KB for 500 boxes)\n", per_box,
+                per_box * 500 / 1024);
+  }
+  return status;
 }

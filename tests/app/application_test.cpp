@@ -6,7 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QMessageBox>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
@@ -32,8 +32,7 @@ struct Box {
   QString caption;
   QString text;
   Qt::TextFormat format = Qt::AutoText;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QList<QAbstractButton*> buttons;
+  qsizetype buttons = 0;
   Qt::WindowModality modality = Qt::NonModal;
   Qt::LayoutDirection direction = Qt::RightToLeft;
 };
@@ -43,9 +42,15 @@ void CloseNextBox(Box& box) {
   QTimer::singleShot(0, [&box] {
     auto* shown = dynamic_cast<TErrorBox*>(QApplication::activeModalWidget());
     if (shown == nullptr) return;
-    box = {true,          shown->windowTitle(), shown->ErrorText(),      shown->textFormat(),
-           shown->icon(), shown->buttons(),     shown->windowModality(), shown->layoutDirection()};
-    shown->button(QMessageBox::Ok)->click();
+    const QList<QAbstractButton*> buttons = shown->findChildren<QAbstractButton*>();
+    box = {true,
+           shown->windowTitle(),
+           shown->ErrorText(),
+           shown->findChild<QLabel*>("ErrorText")->textFormat(),
+           buttons.size(),
+           shown->windowModality(),
+           shown->layoutDirection()};
+    buttons.front()->click();
   });
 }
 
@@ -90,8 +95,7 @@ class ApplicationTest : public QObject {
     QCOMPARE(box.caption, kTitle);
     QCOMPARE(box.text, text);
     QCOMPARE(box.format, Qt::PlainText);
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.buttons.size(), 1);
+    QCOMPARE(box.buttons, 1);
     QCOMPARE(box.modality, Qt::ApplicationModal);
     QCOMPARE(box.direction, Qt::LeftToRight);
   }

@@ -1,25 +1,30 @@
 // The error box: its text read left to right and read out without marks,
-// its place over its owner and its size on the screen for any length of
-// message, copying, minimising, the key that closes it, and the window
-// active again afterwards.
+// what a screen reader is told of it, its place over its owner and its size
+// on the screen for any length of message, copying, minimising, the key that
+// closes it, and the window active again afterwards.
 #include "app/error_box.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
 
 #include "windows/edit_field.h"
+#include "windows/readable_colours.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +40,11 @@ QString Repeated(const QString& piece, qsizetype length) {
 
 // Where a widget lies on the screen, in the screen's coordinates.
 QRect OnScreen(const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); }
+
+QPushButton* OkButton(const QWidget& box) {
+  const QList<QPushButton*> buttons = box.findChildren<QPushButton*>();
+  return buttons.size() == 1 ? buttons.front() : nullptr;
+}
 
 // Runs `check` on the error box once it is open, then closes it with Escape.
 void WhenTheBoxIsOpen(std::function<void(QWidget& box)> check) {
@@ -72,21 +82,89 @@ class ErrorBoxTest : public QObject {
     QCOMPARE(ErrorBoxDisplayText(text), shown);
   }
 
-  // A short message gives the same box as a plain message box.
-  void ShortMessageKeepsThePlainBox() {
-    const QString text = "'x' is not a valid floating point value.";
+  // A short message shows whole, without scrolling, as a message box shows
+  // it: on one line up to half the screen or 500 pixels, wrapped at that
+  // width beyond, wider only for a longer word, and never narrower than its
+  // caption and 50 pixels; with the stop icon and one OK button.
+  void ShortMessageShowsWhole_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("width");  // line, wrapped, word or caption
+    QTest::newRow("one line") << "'x' is not a valid floating point value."
+                              << "line";
+    QTest::newRow("wrapped") << Repeated("word ", 300) << "wrapped";
+    QTest::newRow("a word wider than a line")
+        << "'" + Repeated("x", 70) + "' is not a valid floating point value."
+        << "word";
+    QTest::newRow("empty") << ""
+                           << "caption";
+  }
+  void ShortMessageShowsWhole() {
+    QFETCH(QString, text);
+    QFETCH(QString, width);
     TErrorBox box(nullptr, "Quarnel2_0", text);
-    QMessageBox plain(QMessageBox::Critical, "Quarnel2_0", ErrorBoxDisplayText(text), QMessageBox::Ok);
-    plain.setTextFormat(Qt::PlainText);
+    QMessageBox plain(QMessageBox::Critical, "Quarnel2_0", "", QMessageBox::Ok);
     box.show();
-    plain.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QCOMPARE(box.size(), plain.size());
+    auto* label = box.findChild<QLabel*>("ErrorText");
+    const QFontMetrics metrics = label->fontMetrics();
+    const int line_limit = std::min(box.screen()->availableGeometry().width() / 2, 500);
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QVERIFY(label->width() >= label->minimumSizeHint().width());
+    QCOMPARE(label->height() > 2 * metrics.lineSpacing(), width == "wrapped");
+    // The line, or the word that begins the message, is not cut.
+    if (width == "line" || width == "word") {
+      QVERIFY(label->width() >=
+              metrics.horizontalAdvance(label->text().section(' ', 0, width == "line" ? -1 : 0)));
+    }
+    if (width == "line") QVERIFY(box.width() <= line_limit);
+    if (width == "wrapped") QCOMPARE(box.width(), line_limit);
+    if (width == "word") QVERIFY(box.width() > line_limit);
+    if (width == "caption") QCOMPARE(box.width(), box.fontMetrics().horizontalAdvance("Quarnel2_0") + 50);
     QVERIFY(box.findChild<QScrollArea*>() == nullptr);
-    QCOMPARE(box.icon(), QMessageBox::Critical);
-    QCOMPARE(box.buttons().size(), 1);
-    // A screen reader reads the text, not the invisible direction mark.
-    QCOMPARE(box.findChild<QLabel*>("qt_msgbox_label")->accessibleName(), text);
+    QCOMPARE(box.windowTitle(), "Quarnel2_0");
+    QPushButton* ok = OkButton(box);
+    QVERIFY(ok != nullptr);
+    QCOMPARE(ok->text(), plain.button(QMessageBox::Ok)->text());
+    QCOMPARE(box.focusWidget(), ok);
+    const QLabel* icon = nullptr;
+    for (const QLabel* label : box.findChildren<QLabel*>()) {
+      if (!label->pixmap().isNull()) icon = label;
+    }
+    QVERIFY(icon != nullptr);
+    const QStyle* style = box.style();
+    const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    QCOMPARE(icon->pixmap().toImage(), style->standardIcon(QStyle::SP_MessageBoxCritical)
+                                           .pixmap(QSize(size, size), box.devicePixelRatio())
+                                           .toImage());
+  }
+
+  // A screen reader is told of an alert named by the caption, holding the
+  // text without the invisible direction mark and an OK button, which alone
+  // has the focus.
+  void ScreenReaderHearsAnAlert() {
+    const QString text = u"'abc\u202Edef' is not a valid floating point value."_s;
+    TErrorBox box(nullptr, "Quarnel2_0", text);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
+    QCOMPARE(alert->role(), QAccessible::AlertMessage);
+    QCOMPARE(alert->text(QAccessible::Name), "Quarnel2_0");
+    QList<QAccessibleInterface*> everything{alert};
+    for (qsizetype at = 0; at < everything.size(); ++at) {
+      for (int child = 0; child < everything[at]->childCount(); ++child)
+        everything.append(everything[at]->child(child));
+    }
+    QStringList texts;
+    QStringList buttons;
+    QStringList focused;
+    for (QAccessibleInterface* object : everything) {
+      if (object->role() == QAccessible::StaticText) texts << object->text(QAccessible::Name);
+      if (object->role() == QAccessible::Button) buttons << object->text(QAccessible::Name);
+      if (object->state().focused) focused << object->text(QAccessible::Name);
+    }
+    QCOMPARE(texts, QStringList{u"'abc<U+202E>def' is not a valid floating point value."_s});
+    QCOMPARE(buttons, QStringList{"OK"});
+    QCOMPARE(focused, QStringList{"OK"});
   }
 
   void LongMessageStaysOnTheScreen_data() {
@@ -113,7 +191,8 @@ class ErrorBoxTest : public QObject {
                                                                   .arg(box.frameGeometry().height())
                                                                   .arg(box.frameGeometry().x())
                                                                   .arg(box.frameGeometry().y())));
-    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    QPushButton* ok = OkButton(box);
+    QVERIFY(ok != nullptr);
     QVERIFY(ok->isVisible());
     QVERIFY(screen.contains(OnScreen(*ok)));
     // The whole text is there to scroll through.
@@ -174,6 +253,27 @@ class ErrorBoxTest : public QObject {
     }
   }
 
+  // The selected message reads on the selection's colour (Qt's default
+  // white on blue does not); nothing else of the box has colours of its
+  // own, so that the style's pictures of the button, which it caches by
+  // palette, serve every box rather than being kept again for each.
+  void OnlyTheMessageHasColoursOfItsOwn() {
+    TErrorBox box(nullptr, "Quarnel2_0", "Floating point overflow.");
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto* message = box.findChild<QLabel*>("ErrorText");
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      QVERIFY(ContrastRatio(message->palette().color(group, QPalette::HighlightedText),
+                            message->palette().color(group, QPalette::Highlight)) >= kReadableContrast);
+    }
+    QStringList own_colours;
+    for (const QWidget* widget : box.findChildren<QWidget*>()) {
+      if (widget != message && widget->testAttribute(Qt::WA_SetPalette)) own_colours << widget->objectName();
+    }
+    QCOMPARE(own_colours, QStringList());
+    QVERIFY(!box.testAttribute(Qt::WA_SetPalette));
+  }
+
   void CtrlCCopiesTheText() {
     const QString text = u"'abc\u202Edef' is not a valid floating point value."_s;
     TErrorBox box(nullptr, "Quarnel2_0", text);
@@ -182,11 +282,55 @@ class ErrorBoxTest : public QObject {
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
-    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    auto* label = box.findChild<QLabel*>("ErrorText");
+    QCOMPARE(label->text(), ErrorBoxDisplayText(text));
     QVERIFY(label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     label->setSelection(1, 3);  // after the direction mark: "'ab"
     QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), "'ab");
+  }
+
+  // Enter and Escape close the box wherever its focus is: on OK, or on the
+  // message once part of it has been selected with the mouse.
+  void EnterAndEscapeCloseTheBox_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("message_selected");
+    QTest::newRow("Enter on OK") << Qt::Key_Return << false;
+    QTest::newRow("Escape on OK") << Qt::Key_Escape << false;
+    QTest::newRow("Enter on the selected message") << Qt::Key_Return << true;
+    QTest::newRow("Escape on the selected message") << Qt::Key_Escape << true;
+  }
+  void EnterAndEscapeCloseTheBox() {
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, message_selected);
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QString focus;
+    bool selected = false;
+    bool closed_by_the_key = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      // As on a desktop, OK has the focus when the user comes to the box.
+      if (box == nullptr || !QTest::qWaitFor([box] { return box->focusWidget() != nullptr; })) return;
+      auto* message = box->findChild<QLabel*>("ErrorText");
+      if (message_selected) {
+        const int middle = message->height() / 2;
+        QTest::mousePress(message, Qt::LeftButton, {}, QPoint(1, middle));
+        QTest::mouseMove(message, QPoint(message->width() / 2, middle));
+        QTest::mouseRelease(message, Qt::LeftButton, {}, QPoint(message->width() / 2, middle));
+      }
+      selected = message->hasSelectedText();
+      QWidget* focused = box->focusWidget() != nullptr ? box->focusWidget() : box;
+      focus = focused->metaObject()->className();
+      QTest::keyClick(focused, key);
+      closed_by_the_key = !box->isVisible();
+      if (!closed_by_the_key) box->close();
+    });
+    ShowErrorBox(&owner, "Quarnel2_0", "Floating point overflow");
+    QCOMPARE(selected, message_selected);
+    QCOMPARE(focus, message_selected ? "QLabel" : "QPushButton");
+    QVERIFY(closed_by_the_key);
   }
 
   // While the box is open, neither it nor the window it blocks stays

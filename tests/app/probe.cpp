@@ -18,8 +18,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -72,11 +72,11 @@ void Run(const QString& step) {
     main.findChild<QAction*>("About1")->trigger();
   } else if (step == "error-box") {
     QTimer::singleShot(0, [] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QWidget* box = QApplication::activeModalWidget();
       if (box == nullptr) return Report("no box");
       Report("box caption " + box->windowTitle());
-      Report("box text " + box->text());
-      box->button(QMessageBox::Ok)->click();
+      Report("box text " + box->findChild<QLabel*>("ErrorText")->text());
+      box->findChild<QAbstractButton*>()->click();
     });
     auto* bar = main.findChild<QLineEdit*>("Bar");
     bar->setFocus();

@@ -153,10 +153,9 @@ class ErrorBoxes {
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     const QLabel* label = box->findChild<QLabel*>(u"ErrorText"_s);
-    if (label == nullptr) label = box->findChild<QLabel*>(u"qt_msgbox_label"_s);
     const QString shown = label != nullptr ? label->text().remove(QChar(0x200E)) : QString();
     boxes_ << Box{QGuiApplication::clipboard()->text(), shown};
-    box->button(QMessageBox::Ok)->click();
+    box->findChild<QAbstractButton*>()->click();
   }
 
   ErrorReporter previous_;
