@@ -805,8 +805,10 @@ static PyObject *interpolate_many(PyObject *module, PyObject *args, PyObject *ke
 
 /* ---- The module ---- */
 
-#define METHOD(name) \
-  { #name, (PyCFunction)(void (*)(void))name, METH_VARARGS | METH_KEYWORDS, name##_doc }
+/* clang-format 14 and 19 lay out a braced macro body differently. */
+/* clang-format off */
+#define METHOD(name) {#name, (PyCFunction)(void (*)(void))name, METH_VARARGS | METH_KEYWORDS, name##_doc}
+/* clang-format on */
 static PyMethodDef methods[] = {
     METHOD(convert),      METHOD(interpolate),      METHOD(convert_details), METHOD(interpolate_details),
     METHOD(convert_many), METHOD(interpolate_many), {NULL, NULL, 0, NULL},
