@@ -60,11 +60,16 @@
   // The key down when the box closes, if any, closed it.
   errorBox.addEventListener("keydown", function (event) { keyClosing = event.code; });
   errorBox.addEventListener("keyup", function () { keyClosing = null; });
-  field("ErrorOk").addEventListener("click", function () { errorBox.close(); });
-  errorBox.addEventListener("close", function () {
+  function closeError() {
     swallowRelease = keyClosing;
     keyClosing = null;
+    errorBox.close();
     if (focusBefore && focusBefore.isConnected) focusBefore.focus();
+  }
+  field("ErrorOk").addEventListener("click", closeError);
+  errorBox.addEventListener("cancel", function (event) {
+    event.preventDefault();
+    closeError();
   });
 
   // --- The unit fields.
@@ -149,25 +154,46 @@
       return;
     }
     result.value = stress.text;
-    // Read-only, and a tab stop after "Calculate" from the first result on,
+    // Read-only, and from the first result on a tab stop after "Calculate",
     // to be read and copied.
     result.tabIndex = 0;
     clearTimeout(pauseTimer);
     speak(result);
   });
+  // The result field stands before "Calculate" in the page and after it in
+  // the tab cycle.
+  function tabFromTo(from, to, shift) {
+    from.addEventListener("keydown", function (event) {
+      if (event.key !== "Tab" || event.shiftKey !== shift || result.tabIndex < 0) return;
+      event.preventDefault();
+      to.focus();
+      if (to === result) result.select();
+    });
+  }
+  tabFromTo(field("Button1"), result, false);
+  tabFromTo(result, field("Button1"), true);
+  tabFromTo(result, field("About1"), false);
+  tabFromTo(field("DesignTempBox"), field("Button1"), false);
+  tabFromTo(field("Button1"), field("DesignTempBox"), true);
+  tabFromTo(field("About1"), result, true);
+
   // --- "About": opens beside the page, modeless; Escape or its close
   // button closes it, and the focus goes back.
   var about = field("AboutForm");
-  var focusBeforeAbout = null;
+  // The focus goes back to the page's field or button it was last in: the
+  // menu's button takes it on the way, from a click or Alt+A.
+  var lastInPage = field("Bar");
+  document.addEventListener("focusin", function (event) {
+    if (!event.target.closest("dialog, nav")) lastInPage = event.target;
+  });
   field("About1").addEventListener("click", function () {
     if (about.open) return;
-    focusBeforeAbout = document.activeElement;
     about.show();
     field("AboutClose").focus();
   });
   function closeAbout() {
     about.close();
-    if (focusBeforeAbout && focusBeforeAbout.isConnected && focusBeforeAbout !== document.body) focusBeforeAbout.focus();
+    lastInPage.focus();
   }
   field("AboutClose").addEventListener("click", closeAbout);
   about.addEventListener("keydown", function (event) {
