@@ -208,6 +208,7 @@
     mark = chooseMark();
     field("AboutVersion").textContent = calls.version(core);
     document.documentElement.dataset.decimalMark = mark;
+    performance.mark("quarnel-ready");
     document.documentElement.dataset.ready = "true";
   });
 })();

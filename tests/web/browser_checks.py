@@ -344,6 +344,65 @@ def an_unusable_mark_is_not_taken(driver):
     page.wait_value("FarBox", "34.7")
 
 
+def audit(page, context):
+    """axe-core's audit of the page as it stands: every rule, none violated."""
+    page.driver.execute_script(AXE)
+    violations = page.driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "axe.run(document, {resultTypes: ['violations']}).then(r => done(r.violations.map(v =>"
+        " ({id: v.id, help: v.help, nodes: v.nodes.map(n => n.target.join(' ') + ': ' + n.failureSummary)}))));")
+    assert violations == [], f"{context}: {json.dumps(violations, indent=1, ensure_ascii=False)}"
+
+
+def emulate(page, features):
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
+
+
+MODES = {
+    "light": [{"name": "prefers-color-scheme", "value": "light"}],
+    "dark": [{"name": "prefers-color-scheme", "value": "dark"}],
+    "forced colours": [{"name": "forced-colors", "value": "active"}],
+}
+
+
+def the_audit_finds_nothing_in_any_mode(page):
+    try:
+        for mode, features in MODES.items():
+            emulate(page, features)
+            page.click("CelBox")
+            page.type("1")
+            page.click("LowTempBox")
+            audit(page, f"{mode}, the page")
+            page.type("x")
+            page.press(Keys.TAB)
+            fill_interpolation(page, ["", "", "", "", ""])
+            page.click("Button1")
+            wait_for("the error box", page.error_box)
+            audit(page, f"{mode}, the error box")
+            page.press(Keys.ESCAPE)
+            page.press("a", Keys.ALT)
+            wait_for("the About window", lambda: page.driver.execute_script("return AboutForm.open"))
+            audit(page, f"{mode}, the About window")
+            page.press(Keys.ESCAPE)
+    finally:
+        emulate(page, [])
+
+
+def fits_a_narrow_screen_and_400_percent_zoom(page):
+    # 1280 pixels at 400 % are 320 CSS pixels: nothing may need a sideways scroll.
+    try:
+        for width, height in [(320, 256), (320, 640), (600, 400)]:
+            page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                        {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+            overflow = page.driver.execute_script(
+                "const right = Math.max(...[...document.querySelectorAll('input, button, label, legend')]"
+                ".map(e => e.getBoundingClientRect().right));"
+                "return [document.documentElement.scrollWidth, right]")
+            assert max(overflow) <= width, f"{width} x {height}: {overflow}"
+    finally:
+        page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
 BEHAVIOURS = [
     starts_empty_with_the_focus_in_bar,
     converts_on_every_key_release,
@@ -363,8 +422,52 @@ BEHAVIOURS = [
     about_opens_beside_the_page,
     a_conversion_is_spoken_once_after_a_pause,
     an_emptied_pair_is_not_spoken,
+    the_audit_finds_nothing_in_any_mode,
+    fits_a_narrow_screen_and_400_percent_zoom,
 ]
-OPENINGS = [the_decimal_mark_can_be_asked_for, an_unusable_mark_is_not_taken]
+def no_request_but_the_page(driver):
+    requests_made(driver)  # what came before
+    page = Page(driver)
+    page.type_into("CelBox", "1")
+    page.wait_value("FarBox", "33.79999")
+    made = [url for url in requests_made(driver) if not url.startswith("data:")]
+    assert made == [PAGE.as_uri()], made
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *arguments):
+        pass
+
+
+def works_from_a_static_server(driver):
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=str(PAGE.parent)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        url = f"http://127.0.0.1:{server.server_port}/{PAGE.name}"
+        requests_made(driver)
+        driver.get(url)
+        wait_for("the core", lambda: driver.execute_script("return document.documentElement.dataset.ready"))
+        page = Page.__new__(Page)
+        page.driver = driver
+        page.type_into("Bar", "1")
+        page.wait_value("Psi", "14.5038")
+        made = [url for url in requests_made(driver) if not url.startswith("data:")]
+        assert made == [url], made
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+OPENINGS = [the_decimal_mark_can_be_asked_for, an_unusable_mark_is_not_taken, no_request_but_the_page,
+            works_from_a_static_server]
+
+
+def the_browsers_language_gives_the_mark(driver):
+    page = Page(driver)
+    assert driver.execute_script("return document.documentElement.dataset.decimalMark") == ","
+    page.type_into("CelBox", "1,5")
+    page.wait_value("FarBox", "34,7")
 
 
 def run(name, check):
@@ -385,6 +488,8 @@ def main():
             results.append(run(behaviour.__name__, lambda: behaviour(Page(driver))))
         for opening in OPENINGS:
             results.append(run(opening.__name__, lambda: opening(driver)))
+    with chromium(language="de-DE") as driver:
+        results.append(run("the_browsers_language_gives_the_mark", lambda: the_browsers_language_gives_the_mark(driver)))
     print(f"{results.count(True)} of {len(results)} checks passed")
     return 0 if all(results) else 1
 
