@@ -24,7 +24,10 @@ if(QUARNEL_BUILD_WEB)
   set(QUARNEL_WEB_MODULE ${QUARNEL_WEB_DIR}/quarnel_core.js)
   # emscripten's optimiser runs on Node.js and needs Debian's acorn, which a
   # Node.js from elsewhere earlier on the PATH finds only through NODE_PATH.
-  set(_web_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+  # The native compiler's flags from the environment (a Debian build's
+  # hardening flags among them) are not for WebAssembly.
+  set(_web_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs --unset=CFLAGS --unset=CXXFLAGS
+               --unset=CPPFLAGS --unset=LDFLAGS)
   set(_web_launcher)
   if(CMAKE_CXX_COMPILER_LAUNCHER)
     set(_web_launcher -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER})
