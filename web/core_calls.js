@@ -64,6 +64,22 @@ var QuarnelCalls = (function () {
     });
   }
 
+  // The error box's text as the page shows it, reordering characters as
+  // placeholders (web/error_box_text.cpp).
+  function errorBoxText(core, text) {
+    return withTexts(core, [text], function (at, lengths) {
+      var size = core._quarnel_web_error_box_text(at[0], lengths[0], 0, 0);
+      if (size === 0 && lengths[0] !== 0) return text;
+      var buffer = core._malloc(size + 1);
+      try {
+        core._quarnel_web_error_box_text(at[0], lengths[0], buffer, size + 1);
+        return decoder.decode(core.HEAPU8.subarray(buffer, buffer + size));
+      } finally {
+        core._free(buffer);
+      }
+    });
+  }
+
   // The design stress for the five texts in quarnel_interpolate()'s order.
   function interpolate(core, texts, mark) {
     return withTexts(core, texts, function (at, lengths) {
@@ -110,7 +126,7 @@ var QuarnelCalls = (function () {
     return decimal && usableMark(core, decimal.value) ? decimal.value : ".";
   }
 
-  return { STATUS: STATUS, convert: convert, keyRelease: keyRelease, interpolate: interpolate, kept: kept, statusWord: statusWord,
+  return { STATUS: STATUS, convert: convert, keyRelease: keyRelease, errorBoxText: errorBoxText, interpolate: interpolate, kept: kept, statusWord: statusWord,
            usableMark: usableMark, languageMark: languageMark, version: function (core) { return core.UTF8ToString(core._quarnel_version()); } };
 })();
 if (typeof module !== "undefined") module.exports = QuarnelCalls;

@@ -53,7 +53,7 @@
   var swallowRelease = null;
   function showError(text) {
     focusBefore = document.activeElement;
-    field("ErrorText").textContent = text;
+    field("ErrorText").textContent = calls.errorBoxText(core, text);
     errorBox.showModal();
     field("ErrorOk").focus();
   }

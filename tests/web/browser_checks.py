@@ -238,6 +238,14 @@ def the_error_box_closes_with_escape(page):
     error_box(page, "x", Keys.ESCAPE)
 
 
+def the_error_box_shows_reordering_characters_as_placeholders(page):
+    page.type_into("KsiBox", "1")
+    page.driver.execute_cdp_cmd("Input.insertText", {"text": "\u202e"})
+    page.press(Keys.SHIFT)
+    wait_for("the error box", page.error_box)
+    assert page.error_box() == "'1<U+202E>' is not a valid floating point value.", page.error_box()
+
+
 def fill_interpolation(page, texts):
     for id, text in zip(["LowTempBox", "LowStressBox", "HighTempBox", "HighStressBox", "DesignTempBox"], texts):
         page.type_into(id, text)
@@ -416,6 +424,7 @@ BEHAVIOURS = [
     a_held_key_converts_once_on_its_release,
     the_error_box_closes_with_enter,
     the_error_box_closes_with_escape,
+    the_error_box_shows_reordering_characters_as_placeholders,
     calculate_gives_a_focusable_copyable_result,
     space_on_calculate_shows_the_division_error,
     the_tab_cycle_is_the_windows,
