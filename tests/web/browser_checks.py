@@ -344,6 +344,12 @@ def the_decimal_mark_can_be_asked_for(driver):
     page = Page(driver, "?decimal-mark=,")
     page.type_into("CelBox", "1,5")
     page.wait_value("FarBox", "34,7")
+    # The numeric keypad's decimal key types the mark in use.
+    page.type_into("Bar", "0")
+    page.press(Keys.DECIMAL)
+    page.type("5")
+    page.wait_value("Bar", "0,5")
+    page.wait_value("Psi", "7,2519")
 
 
 def an_unusable_mark_is_not_taken(driver):
