@@ -3,7 +3,6 @@
 // "<U+202E>", as the window's box shows it, so that the message reads left
 // to right whatever a pasted text holds.
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -21,9 +20,11 @@ extern "C" size_t quarnel_web_error_box_text(const char* text, size_t text_lengt
       const quarnel::Utf8Character character = quarnel::DecodeUtf8(bytes.substr(at));
       const std::size_t length = character.length == 0 ? 1 : character.length;
       if (character.length != 0 && quarnel::ReordersText(character.code)) {
-        char placeholder[16];
-        std::snprintf(placeholder, sizeof placeholder, "<U+%04X>", static_cast<unsigned>(character.code));
-        shown += placeholder;
+        // "<U+" and four or more upper-case hexadecimal digits, ">".
+        std::string digits;
+        for (char32_t code = character.code; code != 0 || digits.size() < 4; code >>= 4)
+          digits.insert(digits.begin(), "0123456789ABCDEF"[code & 0xF]);
+        shown += "<U+" + digits + ">";
       } else {
         shown.append(bytes.substr(at, length));
       }
