@@ -20,6 +20,7 @@ import re
 import statistics
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "web"))
@@ -51,9 +52,11 @@ def floor_page(page, folder):
     return floor
 
 
-def wait_ready(driver):
+def wait_ready(driver, timeout=60):
+    deadline = time.monotonic() + timeout
     while not driver.execute_script("return document.documentElement.dataset.ready"):
-        pass
+        if time.monotonic() > deadline:
+            raise SystemExit(f"the page was not ready after {timeout} s")
 
 
 def time_to_ready(driver, url):
