@@ -106,11 +106,13 @@
 
   document.querySelectorAll("input[data-unit]").forEach(function (unit) {
     unit.addEventListener("beforeinput", function (event) {
-      if (!core || event.data === null || !/^insert/.test(event.inputType)) return;
+      // A drop brings its text on its data transfer, the rest on data.
+      var data = event.dataTransfer ? event.dataTransfer.getData("text/plain") : event.data;
+      if (!core || data === null || !/^insert/.test(event.inputType)) return;
       var before = unit.value.slice(0, unit.selectionStart);
       var after = unit.value.slice(unit.selectionEnd);
-      var kept = fitting(before, event.data, after);
-      if (kept === event.data) return;
+      var kept = fitting(before, data, after);
+      if (kept === data) return;
       event.preventDefault();
       // A typed character that does not fit is refused; a paste is cut.
       if (event.inputType !== "insertText" && kept !== "") document.execCommand("insertText", false, kept);
