@@ -3,6 +3,7 @@
 #include "app/display_check.h"
 #include "app/start_up.h"
 #include "core/core.h"
+#include "core/floating_point_environment.h"
 #include "windows/AboutU.h"
 #include "windows/Quarnel2_0U.h"
 
