@@ -1,5 +1,8 @@
 #include "app/display_check.h"
 
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
 #include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
@@ -8,11 +11,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
-#include <optional>
+#include <exception>
 #include <ranges>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 namespace quarnel {
@@ -40,27 +41,73 @@ std::string AsciiLower(std::string text) {
 
 std::string ErrorText(int error) { return std::generic_category().message(error); }
 
-// Runs `connect` on a thread of its own and gives what it found, or nothing
-// when it did not end within `answer_time`. A thread that did not end is
-// left to end with the process; it shares only the future's state.
-template <class Connect>
-std::optional<std::string> WithinTime(std::chrono::seconds answer_time, Connect connect) {
-  std::packaged_task<std::string()> task(std::move(connect));
-  std::future<std::string> found = task.get_future();
-  std::thread connecting(std::move(task));
-  if (found.wait_for(answer_time) == std::future_status::timeout) {
-    connecting.detach();
-    return std::nullopt;
-  }
-  connecting.join();
-  return found.get();
+// The line a deadline that passes writes, made before it is armed: its
+// signal handler can only write it and end the process.
+const char* g_deadline_line = nullptr;
+std::size_t g_deadline_line_length = 0;
+
+extern "C" void DeadlinePassed(int) {
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, g_deadline_line, g_deadline_line_length);
+  _exit(kNoWindowStatus);
 }
+
+// Ends the process with `line` on standard error and kNoWindowStatus unless
+// it is gone within `time`: the display libraries wait for an answer inside
+// their own calls, which nothing else can cut short. No thread: a timer
+// whose signal, SIGALRM, this process takes for itself until the deadline
+// goes, unblocked even if the parent blocked it; the signal's handling and
+// the process's mask are put back then. Armed() is false when the timer
+// could not be made, and error() says why.
+class Deadline {
+ public:
+  Deadline(std::chrono::seconds time, std::string line) : line_(std::move(line)) {
+    g_deadline_line = line_.c_str();
+    g_deadline_line_length = line_.size();
+    struct sigaction passed = {};
+    passed.sa_handler = DeadlinePassed;
+    sigemptyset(&passed.sa_mask);
+    sigaction(SIGALRM, &passed, &callers_action_);
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_UNBLOCK, &alarm, &callers_mask_);
+    sigevent event = {};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGALRM;
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer_) != 0) {
+      error_ = errno;
+      return;
+    }
+    itimerspec when = {};
+    when.it_value.tv_sec = time.count();
+    timer_settime(timer_, 0, &when, nullptr);
+    armed_ = true;
+  }
+  ~Deadline() {
+    if (armed_) timer_delete(timer_);
+    pthread_sigmask(SIG_SETMASK, &callers_mask_, nullptr);
+    sigaction(SIGALRM, &callers_action_, nullptr);
+  }
+  Deadline(const Deadline&) = delete;
+  Deadline& operator=(const Deadline&) = delete;
+
+  bool Armed() const { return armed_; }
+  int error() const { return error_; }
+
+ private:
+  std::string line_;
+  struct sigaction callers_action_ = {};
+  sigset_t callers_mask_ = {};
+  timer_t timer_ = {};
+  bool armed_ = false;
+  int error_ = 0;
+};
 
 // xcb_connect returns once the X server has answered the connection set-up,
 // or failed. What is missing, or empty.
 std::string ConnectToX(const std::string& display) {
   int screen = 0;
-  xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+  xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
   const int error = xcb_connection_has_error(connection);
   xcb_disconnect(connection);
   switch (error) {
@@ -80,7 +127,7 @@ std::string ConnectToX(const std::string& display) {
 // The round trip sends a sync request and returns once the compositor has
 // answered it, or the connection failed. What is missing, or empty.
 std::string ConnectToWayland(const std::string& display) {
-  wl_display* connection = wl_display_connect(nullptr);
+  wl_display* connection = wl_display_connect(display.c_str());
   if (connection == nullptr) {
     const int error = errno;
     return "no Wayland compositor at " + display + " (" + ErrorText(error) + ")";
@@ -92,12 +139,48 @@ std::string ConnectToWayland(const std::string& display) {
   return "the Wayland compositor at " + display + " broke off the connection (" + ErrorText(error) + ")";
 }
 
+std::string LineWithoutAWindow(std::string_view missing) {
+  return std::string(program_invocation_short_name) + ": cannot open a window: " + std::string(missing) +
+         "\n";
+}
+
 void Append(std::string& reasons, const std::string& reason) {
   if (!reasons.empty()) reasons += "; ";
   reasons += reason;
 }
 
+// The handler the platform start watch replaced; null while none watches.
+QtMessageHandler g_handler_before_watch = nullptr;
+
+// Qt's words when it could start no platform plugin, found or not.
+bool IsPlatformStartFailure(QtMsgType type, const QString& message) {
+  return type == QtFatalMsg && message.startsWith(u"This application failed to start because") &&
+         message.contains(u"Qt platform plugin");
+}
+
+void WatchPlatformStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  g_handler_before_watch(type, context, message);
+  if (IsPlatformStartFailure(type, message)) {
+    // Inside Qt's constructor: nothing may run that expects it finished.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(kNoWindowStatus);
+  }
+}
+
 }  // namespace
+
+PlatformStartWatch::PlatformStartWatch() {
+  g_handler_before_watch = qInstallMessageHandler(WatchPlatformStart);
+}
+
+void PlatformStartWatch::Stop() {
+  if (g_handler_before_watch == nullptr) return;
+  // A handler installed since is kept.
+  const QtMessageHandler current = qInstallMessageHandler(g_handler_before_watch);
+  if (current != WatchPlatformStart) qInstallMessageHandler(current);
+  g_handler_before_watch = nullptr;
+}
 
 std::vector<std::string> PlatformsQtTries() {
   std::string list = Setting("QT_QPA_PLATFORM");
@@ -116,7 +199,7 @@ std::vector<std::string> PlatformsQtTries() {
   return platforms;
 }
 
-std::string WhyNoDisplayAnswers(std::chrono::seconds answer_time) {
+std::string WhyNoDisplayAnswers(std::chrono::seconds answer_time) try {
   if (Setting("QT_QPA_PLATFORM").empty() && Setting("DISPLAY").empty() &&
       Setting("WAYLAND_DISPLAY").empty() && Setting("XDG_SESSION_TYPE") != "wayland") {
     return kNoDisplay;
@@ -124,33 +207,44 @@ std::string WhyNoDisplayAnswers(std::chrono::seconds answer_time) {
   std::string missing;
   for (const std::string& platform : PlatformsQtTries()) {
     std::string whose;
-    std::optional<std::string> found;
+    std::string display;
+    bool wayland = false;
     if (platform == "xcb") {
-      const std::string display = Setting("DISPLAY");
+      display = Setting("DISPLAY");
       if (display.empty()) {
         Append(missing, kNoXDisplay);
         continue;
       }
       whose = "the X display " + display;
-      found = WithinTime(answer_time, [display] { return ConnectToX(display); });
     } else if (platform.starts_with("wayland")) {
       if (!Setting("WAYLAND_SOCKET").empty()) return {};
-      const std::string display =
-          Setting("WAYLAND_DISPLAY").empty() ? kDefaultWaylandDisplay : Setting("WAYLAND_DISPLAY");
-      whose = "the Wayland compositor at " + display;
-      found = WithinTime(answer_time, [display] { return ConnectToWayland(display); });
+      wayland = true;
+      // libwayland-client takes a WAYLAND_DISPLAY set but empty as given.
+      const char* named = std::getenv("WAYLAND_DISPLAY");
+      display = named != nullptr ? named : kDefaultWaylandDisplay;
+      whose =
+          "the Wayland compositor at " + (display.empty() ? std::string(kDefaultWaylandDisplay) : display);
     } else {
       // Qt says itself what its other platforms lack.
       return {};
     }
-    if (!found) {
-      Append(missing, "no answer from " + whose + " within " + std::to_string(answer_time.count()) + " s");
-      return missing;
+    std::string no_answer = missing;
+    Append(no_answer, "no answer from " + whose + " within " + std::to_string(answer_time.count()) + " s");
+    std::string found;
+    {
+      const Deadline deadline(answer_time, LineWithoutAWindow(no_answer));
+      if (!deadline.Armed()) {
+        Append(missing, "no timer to wait for " + whose + " (" + ErrorText(deadline.error()) + ")");
+        return missing;
+      }
+      found = wayland ? ConnectToWayland(display) : ConnectToX(display);
     }
-    if (found->empty()) return {};
-    Append(missing, *found);
+    if (found.empty()) return {};
+    Append(missing, found);
   }
   return missing;
+} catch (const std::exception& error) {
+  return error.what();
 }
 
 std::string WhyNoScreen() {
@@ -160,8 +254,8 @@ std::string WhyNoScreen() {
 }
 
 int EndWithoutAWindow(std::string_view missing) {
-  std::fprintf(stderr, "%s: cannot open a window: %.*s\n", program_invocation_short_name,
-               static_cast<int>(missing.size()), missing.data());
+  const std::string line = LineWithoutAWindow(missing);
+  std::fputs(line.c_str(), stderr);
   return kNoWindowStatus;
 }
 

@@ -38,17 +38,37 @@ std::vector<std::string> PlatformsQtTries();
 // missing, one reason a platform tried, joined with "; ":
 //   "no display (DISPLAY and WAYLAND_DISPLAY are not set)"
 //   "could not connect to the X display :5"
-//   "no answer from the X display :5 within 20 s"
 //   "no Wayland compositor at wayland-1 (No such file or directory)"
-// A display that does not answer ends the list, since Qt would wait for it.
+// A display that does not answer ends the list, since Qt would wait for it,
+// and the process with it: the line of EndWithoutAWindow, such as "...: no
+// answer from the X display :5 within 20 s", is written and the status is
+// kNoWindowStatus. Nothing is left running and no thread is started: the
+// connection is made on the calling thread, under a timer that, for the
+// length of the wait, takes SIGALRM.
 // The connection is the display library's own (libxcb, libwayland-client),
 // so it is found as Qt finds it (DISPLAY forms, XAUTHORITY, XDG_RUNTIME_DIR).
 // A socket handed over in WAYLAND_SOCKET is left to Qt unasked: it can be
-// taken only once.
-// The connection runs on a thread of its own that shares only its answer; a
-// thread left waiting on a display that never answers ends with the process.
-// Throws std::system_error when no thread can be started.
+// taken only once. Throws nothing: a failure of its own, such as no timer
+// to be had, is one more reason.
 std::string WhyNoDisplayAnswers(std::chrono::seconds answer_time = kDisplayAnswerTime);
+
+// While the application object is made, from its first base class on:
+// Qt's fatal message that it could start no platform plugin (an unknown
+// QT_QPA_PLATFORM, a plugin that fails) is written as Qt writes it, and the
+// process then ends with kNoWindowStatus, with no abort and no core file: a
+// mistyped setting is no crash. Every other message goes on as Qt has it, so
+// a warning that QT_FATAL_WARNINGS makes fatal, and any other fatal message,
+// still aborts, for whoever debugs. Stop() ends the watch once the object is
+// made.
+class PlatformStartWatch {
+ public:
+  PlatformStartWatch();
+  ~PlatformStartWatch() { Stop(); }
+  PlatformStartWatch(const PlatformStartWatch&) = delete;
+  PlatformStartWatch& operator=(const PlatformStartWatch&) = delete;
+
+  void Stop();
+};
 
 // Once the application object is made: empty when the platform has a
 // screen, otherwise "no screen on the linuxfb platform" or the like.
