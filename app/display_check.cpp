@@ -152,15 +152,13 @@ void Append(std::string& reasons, const std::string& reason) {
 // The handler the platform start watch replaced; null while none watches.
 QtMessageHandler g_handler_before_watch = nullptr;
 
-// Qt's words when it could start no platform plugin, found or not.
-bool IsPlatformStartFailure(QtMsgType type, const QString& message) {
-  return type == QtFatalMsg && message.startsWith(u"This application failed to start because") &&
-         message.contains(u"Qt platform plugin");
-}
-
 void WatchPlatformStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   g_handler_before_watch(type, context, message);
-  if (IsPlatformStartFailure(type, message)) {
+  // Making the application object is starting the platform: a fatal
+  // message then is Qt's own when it could start none (an unknown name, a
+  // plugin that gave up) or a plugin's ("EGLFS: Can't continue without a
+  // display").
+  if (type == QtFatalMsg) {
     // Inside Qt's constructor: nothing may run that expects it finished.
     std::fflush(stdout);
     std::fflush(stderr);

@@ -52,14 +52,15 @@ std::vector<std::string> PlatformsQtTries();
 // to be had, is one more reason.
 std::string WhyNoDisplayAnswers(std::chrono::seconds answer_time = kDisplayAnswerTime);
 
-// While the application object is made, from its first base class on:
-// Qt's fatal message that it could start no platform plugin (an unknown
-// QT_QPA_PLATFORM, a plugin that fails) is written as Qt writes it, and the
-// process then ends with kNoWindowStatus, with no abort and no core file: a
-// mistyped setting is no crash. Every other message goes on as Qt has it, so
-// a warning that QT_FATAL_WARNINGS makes fatal, and any other fatal message,
-// still aborts, for whoever debugs. Stop() ends the watch once the object is
-// made.
+// While the application object is made, from its first base class on, which
+// is when Qt starts its platform: a fatal message (Qt's own when it could
+// start none, for an unknown QT_QPA_PLATFORM or a plugin that gave up, or
+// the plugin's own, such as eglfs without a display) is written as Qt
+// writes it, and the process then ends with kNoWindowStatus, with no abort
+// and no core file: a mistyped setting is no crash. Every other message
+// goes on as Qt has it, so a warning that QT_FATAL_WARNINGS makes fatal,
+// and a fatal message once the object is made, still abort, for whoever
+// debugs. Stop() ends the watch once the object is made.
 class PlatformStartWatch {
  public:
   PlatformStartWatch();
