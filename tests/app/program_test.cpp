@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -208,6 +209,9 @@ class ProgramTest : public QObject {
   void APlatformQtCannotStartEndsWithItsWords() {
     QFETCH(QStringList, environment);
     QFETCH(QStringList, words);
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
+    if (environment.contains("QT_QPA_PLATFORM=eglfs") && !platforms.exists("libqeglfs.so"))
+      QSKIP("Qt's eglfs platform is not installed");
     QTemporaryDir runtime_folder;
     QVERIFY(runtime_folder.isValid());
     Ended ended;
