@@ -104,15 +104,17 @@ class Deadline {
 };
 
 // xcb_connect returns once the X server has answered the connection set-up,
-// or failed. What is missing, or empty.
-std::string ConnectToX(const std::string& display) {
+// or failed. What is missing, or empty with the connection held.
+std::string ConnectToX(const std::string& display, AnsweredDisplay& answered) {
   int screen = 0;
   xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
   const int error = xcb_connection_has_error(connection);
+  if (error == 0) {
+    answered.Hold(connection);
+    return {};
+  }
   xcb_disconnect(connection);
   switch (error) {
-    case 0:
-      return {};
     case XCB_CONN_CLOSED_PARSE_ERR:
       return "DISPLAY=" + display + " names no X display";
     case XCB_CONN_CLOSED_INVALID_SCREEN:
@@ -197,7 +199,7 @@ std::vector<std::string> PlatformsQtTries() {
   return platforms;
 }
 
-std::string WhyNoDisplayAnswers(std::chrono::seconds answer_time) try {
+std::string WhyNoDisplayAnswers(AnsweredDisplay& answered, std::chrono::seconds answer_time) try {
   if (Setting("QT_QPA_PLATFORM").empty() && Setting("DISPLAY").empty() &&
       Setting("WAYLAND_DISPLAY").empty() && Setting("XDG_SESSION_TYPE") != "wayland") {
     return kNoDisplay;
@@ -235,7 +237,7 @@ std::string WhyNoDisplayAnswers(std::chrono::seconds answer_time) try {
         Append(missing, "no timer to wait for " + whose + " (" + ErrorText(deadline.error()) + ")");
         return missing;
       }
-      found = wayland ? ConnectToWayland(display) : ConnectToX(display);
+      found = wayland ? ConnectToWayland(display) : ConnectToX(display, answered);
     }
     if (found.empty()) return {};
     Append(missing, found);
@@ -243,6 +245,16 @@ std::string WhyNoDisplayAnswers(std::chrono::seconds answer_time) try {
   return missing;
 } catch (const std::exception& error) {
   return error.what();
+}
+
+void AnsweredDisplay::Hold(xcb_connection_t* connection) {
+  Release();
+  connection_ = connection;
+}
+
+void AnsweredDisplay::Release() {
+  if (connection_ != nullptr) xcb_disconnect(connection_);
+  connection_ = nullptr;
 }
 
 std::string WhyNoScreen() {

@@ -12,10 +12,12 @@ int main() {
   quarnel::LoadStartupFloatingPointEnvironment();
   quarnel::LoadDecimalMark();
   // Qt starts only on a display that has answered.
-  if (const std::string missing = quarnel::WhyNoDisplayAnswers(); !missing.empty()) {
+  quarnel::AnsweredDisplay answered;
+  if (const std::string missing = quarnel::WhyNoDisplayAnswers(answered); !missing.empty()) {
     return quarnel::EndWithoutAWindow(missing);
   }
   quarnel::TApplication application;
+  answered.Release();
   if (const std::string missing = quarnel::WhyNoScreen(); !missing.empty()) {
     return quarnel::EndWithoutAWindow(missing);
   }

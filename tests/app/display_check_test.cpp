@@ -72,7 +72,8 @@ Ended CheckInAChild(bool without_signals) {
       const rlimit none{0, 0};
       setrlimit(RLIMIT_SIGPENDING, &none);
     }
-    const std::string found = WhyNoDisplayAnswers(std::chrono::seconds(1)) + "\n";
+    AnsweredDisplay answered;
+    const std::string found = WhyNoDisplayAnswers(answered, std::chrono::seconds(1)) + "\n";
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, found.data(), found.size());
     _exit(0);
   }
@@ -194,7 +195,8 @@ class DisplayCheckTest : public QObject {
     const WindowSystemSettings set(settings << "XDG_RUNTIME_DIR=" + runtime_folder.path(),
                                    x_server_.Display(), fake_name);
     const AlarmHandling before = AlarmHandling::Now();
-    const std::string found = WhyNoDisplayAnswers(std::chrono::seconds(1));
+    AnsweredDisplay answered;
+    const std::string found = WhyNoDisplayAnswers(answered, std::chrono::seconds(1));
     QCOMPARE(QString::fromStdString(found),
              missing.replace("{x}", x_server_.Display()).replace("{fake}", fake_name));
     QVERIFY2(AlarmHandling::Now() == before, "SIGALRM's handling was not put back");
