@@ -1,7 +1,5 @@
 #include "app/display_check.h"
 
-#include <signal.h>
-#include <time.h>
 #include <unistd.h>
 #include <wayland-client-core.h>
 #include <xcb/xcb.h>
@@ -15,6 +13,8 @@
 #include <ranges>
 #include <system_error>
 #include <utility>
+
+#include "app/deadline.h"
 
 namespace quarnel {
 
@@ -40,68 +40,6 @@ std::string AsciiLower(std::string text) {
 }
 
 std::string ErrorText(int error) { return std::generic_category().message(error); }
-
-// The line a deadline that passes writes, made before it is armed: its
-// signal handler can only write it and end the process.
-const char* g_deadline_line = nullptr;
-std::size_t g_deadline_line_length = 0;
-
-extern "C" void DeadlinePassed(int) {
-  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, g_deadline_line, g_deadline_line_length);
-  _exit(kNoWindowStatus);
-}
-
-// Ends the process with `line` on standard error and kNoWindowStatus unless
-// it is gone within `time`: the display libraries wait for an answer inside
-// their own calls, which nothing else can cut short. No thread: a timer
-// whose signal, SIGALRM, this process takes for itself until the deadline
-// goes, unblocked even if the parent blocked it; the signal's handling and
-// the process's mask are put back then. Armed() is false when the timer
-// could not be made, and error() says why.
-class Deadline {
- public:
-  Deadline(std::chrono::seconds time, std::string line) : line_(std::move(line)) {
-    g_deadline_line = line_.c_str();
-    g_deadline_line_length = line_.size();
-    struct sigaction passed = {};
-    passed.sa_handler = DeadlinePassed;
-    sigemptyset(&passed.sa_mask);
-    sigaction(SIGALRM, &passed, &callers_action_);
-    sigset_t alarm;
-    sigemptyset(&alarm);
-    sigaddset(&alarm, SIGALRM);
-    pthread_sigmask(SIG_UNBLOCK, &alarm, &callers_mask_);
-    sigevent event = {};
-    event.sigev_notify = SIGEV_SIGNAL;
-    event.sigev_signo = SIGALRM;
-    if (timer_create(CLOCK_MONOTONIC, &event, &timer_) != 0) {
-      error_ = errno;
-      return;
-    }
-    itimerspec when = {};
-    when.it_value.tv_sec = time.count();
-    timer_settime(timer_, 0, &when, nullptr);
-    armed_ = true;
-  }
-  ~Deadline() {
-    if (armed_) timer_delete(timer_);
-    pthread_sigmask(SIG_SETMASK, &callers_mask_, nullptr);
-    sigaction(SIGALRM, &callers_action_, nullptr);
-  }
-  Deadline(const Deadline&) = delete;
-  Deadline& operator=(const Deadline&) = delete;
-
-  bool Armed() const { return armed_; }
-  int error() const { return error_; }
-
- private:
-  std::string line_;
-  struct sigaction callers_action_ = {};
-  sigset_t callers_mask_ = {};
-  timer_t timer_ = {};
-  bool armed_ = false;
-  int error_ = 0;
-};
 
 // xcb_connect returns once the X server has answered the connection set-up,
 // or failed. What is missing, or empty with the connection held.
@@ -232,9 +170,9 @@ std::string WhyNoDisplayAnswers(AnsweredDisplay& answered, std::chrono::seconds 
     Append(no_answer, "no answer from " + whose + " within " + std::to_string(answer_time.count()) + " s");
     std::string found;
     {
-      const Deadline deadline(answer_time, LineWithoutAWindow(no_answer));
+      const Deadline deadline(answer_time, LineWithoutAWindow(no_answer), kNoWindowStatus);
       if (!deadline.Armed()) {
-        Append(missing, "no timer to wait for " + whose + " (" + ErrorText(deadline.error()) + ")");
+        Append(missing, "no timer to wait for " + whose + " (" + ErrorText(deadline.Error()) + ")");
         return missing;
       }
       found = wayland ? ConnectToWayland(display) : ConnectToX(display, answered);
