@@ -49,6 +49,7 @@ detail::ProgramOnlyCommandLine::ProgramOnlyCommandLine()
 
 TApplication::TApplication()
     : QApplication(argc, argv), title_(TitleFromExecutablePath(QFile::decodeName(program.c_str()))) {
+  PlatformStartWatch::Stop();
   // Errors leaving the windows' handlers come here, caught at the handler's
   // connection before they could reach Qt's code.
   SetErrorReporter([this](std::exception_ptr error) { HandleException(error); });

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/display_check.h"
+
 namespace quarnel {
 
 namespace detail {
@@ -31,10 +33,11 @@ struct ProgramOnlyCommandLine {
 
 // No Q_OBJECT: moc wants QObject as the first base, and nothing here needs
 // signals or slots.
-class TApplication : private detail::ProgramOnlyCommandLine, public QApplication {
+class TApplication : private detail::ProgramOnlyCommandLine, private PlatformStartWatch, public QApplication {
  public:
   // The real command line is never handed to Qt, so no argument changes
-  // anything, Qt's own options such as -reverse or -style included.
+  // anything, Qt's own options such as -reverse or -style included. A
+  // platform Qt cannot start ends the process (PlatformStartWatch).
   TApplication();
   ~TApplication() override;
 

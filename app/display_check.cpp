@@ -1,5 +1,6 @@
 #include "app/display_check.h"
 
+#include <unistd.h>
 #include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
@@ -8,12 +9,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
-#include <optional>
+#include <exception>
 #include <ranges>
 #include <system_error>
-#include <thread>
 #include <utility>
+
+#include "app/deadline.h"
 
 namespace quarnel {
 
@@ -40,32 +41,18 @@ std::string AsciiLower(std::string text) {
 
 std::string ErrorText(int error) { return std::generic_category().message(error); }
 
-// Runs `connect` on a thread of its own and gives what it found, or nothing
-// when it did not end within `answer_time`. A thread that did not end is
-// left to end with the process; it shares only the future's state.
-template <class Connect>
-std::optional<std::string> WithinTime(std::chrono::seconds answer_time, Connect connect) {
-  std::packaged_task<std::string()> task(std::move(connect));
-  std::future<std::string> found = task.get_future();
-  std::thread connecting(std::move(task));
-  if (found.wait_for(answer_time) == std::future_status::timeout) {
-    connecting.detach();
-    return std::nullopt;
-  }
-  connecting.join();
-  return found.get();
-}
-
 // xcb_connect returns once the X server has answered the connection set-up,
-// or failed. What is missing, or empty.
-std::string ConnectToX(const std::string& display) {
+// or failed. What is missing, or empty with the connection held.
+std::string ConnectToX(const std::string& display, AnsweredDisplay& answered) {
   int screen = 0;
-  xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+  xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
   const int error = xcb_connection_has_error(connection);
+  if (error == 0) {
+    answered.Hold(connection);
+    return {};
+  }
   xcb_disconnect(connection);
   switch (error) {
-    case 0:
-      return {};
     case XCB_CONN_CLOSED_PARSE_ERR:
       return "DISPLAY=" + display + " names no X display";
     case XCB_CONN_CLOSED_INVALID_SCREEN:
@@ -80,7 +67,7 @@ std::string ConnectToX(const std::string& display) {
 // The round trip sends a sync request and returns once the compositor has
 // answered it, or the connection failed. What is missing, or empty.
 std::string ConnectToWayland(const std::string& display) {
-  wl_display* connection = wl_display_connect(nullptr);
+  wl_display* connection = wl_display_connect(display.c_str());
   if (connection == nullptr) {
     const int error = errno;
     return "no Wayland compositor at " + display + " (" + ErrorText(error) + ")";
@@ -92,12 +79,46 @@ std::string ConnectToWayland(const std::string& display) {
   return "the Wayland compositor at " + display + " broke off the connection (" + ErrorText(error) + ")";
 }
 
+std::string LineWithoutAWindow(std::string_view missing) {
+  return std::string(program_invocation_short_name) + ": cannot open a window: " + std::string(missing) +
+         "\n";
+}
+
 void Append(std::string& reasons, const std::string& reason) {
   if (!reasons.empty()) reasons += "; ";
   reasons += reason;
 }
 
+// The handler the platform start watch replaced; null while none watches.
+QtMessageHandler g_handler_before_watch = nullptr;
+
+void WatchPlatformStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  g_handler_before_watch(type, context, message);
+  // Making the application object is starting the platform: a fatal
+  // message then is Qt's own when it could start none (an unknown name, a
+  // plugin that gave up) or a plugin's ("EGLFS: Can't continue without a
+  // display").
+  if (type == QtFatalMsg) {
+    // Inside Qt's constructor: nothing may run that expects it finished.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(kNoWindowStatus);
+  }
+}
+
 }  // namespace
+
+PlatformStartWatch::PlatformStartWatch() {
+  g_handler_before_watch = qInstallMessageHandler(WatchPlatformStart);
+}
+
+void PlatformStartWatch::Stop() {
+  if (g_handler_before_watch == nullptr) return;
+  // A handler installed since is kept.
+  const QtMessageHandler current = qInstallMessageHandler(g_handler_before_watch);
+  if (current != WatchPlatformStart) qInstallMessageHandler(current);
+  g_handler_before_watch = nullptr;
+}
 
 std::vector<std::string> PlatformsQtTries() {
   std::string list = Setting("QT_QPA_PLATFORM");
@@ -116,7 +137,7 @@ std::vector<std::string> PlatformsQtTries() {
   return platforms;
 }
 
-std::string WhyNoDisplayAnswers(std::chrono::seconds answer_time) {
+std::string WhyNoDisplayAnswers(AnsweredDisplay& answered, std::chrono::seconds answer_time) try {
   if (Setting("QT_QPA_PLATFORM").empty() && Setting("DISPLAY").empty() &&
       Setting("WAYLAND_DISPLAY").empty() && Setting("XDG_SESSION_TYPE") != "wayland") {
     return kNoDisplay;
@@ -124,33 +145,54 @@ std::string WhyNoDisplayAnswers(std::chrono::seconds answer_time) {
   std::string missing;
   for (const std::string& platform : PlatformsQtTries()) {
     std::string whose;
-    std::optional<std::string> found;
+    std::string display;
+    bool wayland = false;
     if (platform == "xcb") {
-      const std::string display = Setting("DISPLAY");
+      display = Setting("DISPLAY");
       if (display.empty()) {
         Append(missing, kNoXDisplay);
         continue;
       }
       whose = "the X display " + display;
-      found = WithinTime(answer_time, [display] { return ConnectToX(display); });
     } else if (platform.starts_with("wayland")) {
       if (!Setting("WAYLAND_SOCKET").empty()) return {};
-      const std::string display =
-          Setting("WAYLAND_DISPLAY").empty() ? kDefaultWaylandDisplay : Setting("WAYLAND_DISPLAY");
-      whose = "the Wayland compositor at " + display;
-      found = WithinTime(answer_time, [display] { return ConnectToWayland(display); });
+      wayland = true;
+      // libwayland-client takes a WAYLAND_DISPLAY set but empty as given.
+      const char* named = std::getenv("WAYLAND_DISPLAY");
+      display = named != nullptr ? named : kDefaultWaylandDisplay;
+      whose =
+          "the Wayland compositor at " + (display.empty() ? std::string(kDefaultWaylandDisplay) : display);
     } else {
       // Qt says itself what its other platforms lack.
       return {};
     }
-    if (!found) {
-      Append(missing, "no answer from " + whose + " within " + std::to_string(answer_time.count()) + " s");
-      return missing;
+    std::string no_answer = missing;
+    Append(no_answer, "no answer from " + whose + " within " + std::to_string(answer_time.count()) + " s");
+    std::string found;
+    {
+      const Deadline deadline(answer_time, LineWithoutAWindow(no_answer), kNoWindowStatus);
+      if (!deadline.Armed()) {
+        Append(missing, "no timer to wait for " + whose + " (" + ErrorText(deadline.Error()) + ")");
+        return missing;
+      }
+      found = wayland ? ConnectToWayland(display) : ConnectToX(display, answered);
     }
-    if (found->empty()) return {};
-    Append(missing, *found);
+    if (found.empty()) return {};
+    Append(missing, found);
   }
   return missing;
+} catch (const std::exception& error) {
+  return error.what();
+}
+
+void AnsweredDisplay::Hold(xcb_connection_t* connection) {
+  Release();
+  connection_ = connection;
+}
+
+void AnsweredDisplay::Release() {
+  if (connection_ != nullptr) xcb_disconnect(connection_);
+  connection_ = nullptr;
 }
 
 std::string WhyNoScreen() {
@@ -160,8 +202,8 @@ std::string WhyNoScreen() {
 }
 
 int EndWithoutAWindow(std::string_view missing) {
-  std::fprintf(stderr, "%s: cannot open a window: %.*s\n", program_invocation_short_name,
-               static_cast<int>(missing.size()), missing.data());
+  const std::string line = LineWithoutAWindow(missing);
+  std::fputs(line.c_str(), stderr);
   return kNoWindowStatus;
 }
 

@@ -3,6 +3,7 @@
 #include "app/display_check.h"
 #include "app/start_up.h"
 #include "core/core.h"
+#include "core/floating_point_environment.h"
 #include "windows/AboutU.h"
 #include "windows/Quarnel2_0U.h"
 
@@ -11,10 +12,12 @@ int main() {
   quarnel::LoadStartupFloatingPointEnvironment();
   quarnel::LoadDecimalMark();
   // Qt starts only on a display that has answered.
-  if (const std::string missing = quarnel::WhyNoDisplayAnswers(); !missing.empty()) {
+  quarnel::AnsweredDisplay answered;
+  if (const std::string missing = quarnel::WhyNoDisplayAnswers(answered); !missing.empty()) {
     return quarnel::EndWithoutAWindow(missing);
   }
   quarnel::TApplication application;
+  answered.Release();
   if (const std::string missing = quarnel::WhyNoScreen(); !missing.empty()) {
     return quarnel::EndWithoutAWindow(missing);
   }

@@ -1,17 +1,10 @@
 // What the calculator settles before its windows are made: the
-// floating-point environment every calculation runs in and the
 // application's title.
 #pragma once
 
 #include <QString>
 
 namespace quarnel {
-
-// Loads the start-up floating-point environment: the x87 unit at 64-bit
-// precision (the core's Extended), rounding to nearest with ties to even,
-// every exception masked, since the core detects its faults in code, and no
-// status left pending. Called first thing at start-up.
-void LoadStartupFloatingPointEnvironment();
 
 // The running executable's full path, as /proc/self/exe names it; empty when
 // it cannot be read.

@@ -6,8 +6,12 @@
 
 #include "convert/output.h"
 #include "convert/run.h"
+#include "core/floating_point_environment.h"
 
 int main(int argc, char** argv) {
+  // A program starts in a clean environment, but a library loaded before
+  // main may have changed it.
+  quarnel::LoadStartupFloatingPointEnvironment();
   using quarnel::convert::Output;
   Output out(STDOUT_FILENO, isatty(STDOUT_FILENO) == 1);
   Output err(STDERR_FILENO, isatty(STDERR_FILENO) == 1);

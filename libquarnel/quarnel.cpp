@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "core/decimal_mark.h"
+#include "core/floating_point_environment.h"
 #include "core/typing_limit.h"
 #include "core/window_text.h"
-#include "libquarnel/calculation_environment.h"
 #include "libquarnel/guarded_call.h"
 
 namespace quarnel::library {

@@ -15,8 +15,8 @@
 #include "core/decimal_mark.h"
 #include "core/error_text.h"
 #include "core/errors.h"
+#include "core/floating_point_environment.h"
 #include "core/window_text.h"
-#include "libquarnel/calculation_environment.h"
 #include "libquarnel/quarnel.h"
 
 namespace {
@@ -52,7 +52,7 @@ extern "C" int quarnel_web_key_release(const char* field, const char* text, size
       WriteResult("unknown field or unusable decimal mark", buffer, buffer_size, result_length);
       return QUARNEL_INVALID;
     }
-    const quarnel::library::CalculationEnvironment environment;
+    const quarnel::CalculationEnvironment environment;
     StringField paired;
     try {
       if (!ConvertOnKeyRelease(unit_field->direction, std::string_view(text, text_length), paired,

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,9 +169,6 @@ class ProgramTest : public QObject {
   void StartUpFailuresKeepTheirOwnWords_data() {
     QTest::addColumn<QStringList>("environment");  // NAME=VALUE
     QTest::addColumn<QString>("words");
-    QTest::newRow("unknown platform")
-        << QStringList{"QT_QPA_PLATFORM=nonsense"}
-        << "qt.qpa.plugin: Could not find the Qt platform plugin \"nonsense\" in \"\"\n";
     QTest::newRow("Qt's warnings made fatal")
         << QStringList{"QT_QPA_PLATFORM=nonsense;offscreen", "QT_FATAL_WARNINGS=1"}
         << "qt.qpa.plugin: Could not find the Qt platform plugin \"nonsense\" in \"\"\n";
@@ -190,6 +188,57 @@ class ProgramTest : public QObject {
     const QString& errors = ended.errors;
     QVERIFY2(errors.startsWith(words) || errors.contains('\n' + words), qPrintable(errors));
     QVERIFY2(!errors.contains("cannot open a window"), qPrintable(errors));
+  }
+
+  // A platform Qt cannot start: Qt's words, then status 1, neither an abort
+  // nor a core file, for what is most likely a mistyped setting.
+  void APlatformQtCannotStartEndsWithItsWords_data() {
+    QTest::addColumn<QStringList>("environment");  // NAME=VALUE
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("unknown platform")
+        << QStringList{"QT_QPA_PLATFORM=nonsense"}
+        << QStringList{
+               "qt.qpa.plugin: Could not find the Qt platform plugin \"nonsense\" in \"\"\n",
+               "\nThis application failed to start because no Qt platform plugin could be initialized."};
+    QTest::newRow("a plugin that gives up")
+        << QStringList{"QT_QPA_PLATFORM=eglfs", "QT_QPA_EGLFS_INTEGRATION=none",
+                       "QT_QPA_EGLFS_FB=/dev/quarnel-nowhere"}
+        << QStringList{"EGLFS: Failed to open /dev/quarnel-nowhere\n",
+                       "EGLFS: Can't continue without a display\n"};
+  }
+  void APlatformQtCannotStartEndsWithItsWords() {
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, words);
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
+    if (environment.contains("QT_QPA_PLATFORM=eglfs") && !platforms.exists("libqeglfs.so"))
+      QSKIP("Qt's eglfs platform is not installed");
+    QTemporaryDir runtime_folder;
+    QVERIFY(runtime_folder.isValid());
+    Ended ended;
+    RunUntilItEnds(QUARNEL_PROGRAM, runtime_folder.path(), environment, ended);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(ended.status == QProcess::NormalExit, qPrintable("killed by a signal:\n" + ended.errors));
+    QCOMPARE(ended.code, 1);
+    for (const QString& said : words) QVERIFY2(ended.errors.contains(said), qPrintable(ended.errors));
+    QVERIFY2(!ended.errors.contains("cannot open a window"), qPrintable(ended.errors));
+    QCOMPARE(ended.output, QString());
+  }
+
+  // A timer to wait for the display's answer cannot be made (no signal may
+  // be queued): nothing could end the wait, so the program does not start
+  // it, and says so in its one line.
+  void NoTimerForTheDisplaysAnswer() {
+    QTemporaryDir runtime_folder;
+    QVERIFY(runtime_folder.isValid());
+    Ended ended;
+    RunUntilItEnds(QUARNEL_PROGRAM, runtime_folder.path(), {"DISPLAY=:4711"}, ended, 30000, kNoSignalsQueued);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.code, 1);
+    QCOMPARE(
+        ended.errors,
+        "Quarnel2_0: cannot open a window: no timer to wait for the X display :4711 (Resource temporarily "
+        "unavailable)\n");
   }
 
   // Qt's messages while it looks for a window system go to standard error
@@ -259,13 +308,17 @@ class ProgramTest : public QObject {
     qint64 milliseconds = 0;
   };
 
+  static constexpr bool kNoSignalsQueued = true;
+
   // Runs `program` until it ends, or fails the test when it does not end
   // within `timeout` ms. Its environment is the test's own without any
   // window system in it, `settings` (NAME=VALUE) on top, and its runtime
   // folder (where Wayland sockets are looked for) `runtime_folder`. An abort
-  // leaves no core file.
+  // leaves no core file. With `no_signals_queued`, no signal can be queued
+  // for it, so that it can make no timer.
   static void RunUntilItEnds(const QString& program, const QString& runtime_folder,
-                             const QStringList& settings, Ended& ended, int timeout = 30000) {
+                             const QStringList& settings, Ended& ended, int timeout = 30000,
+                             bool no_signals_queued = false) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) {
       environment.remove(name);
@@ -275,9 +328,10 @@ class ProgramTest : public QObject {
       environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.setChildProcessModifier([] {
+    process.setChildProcessModifier([no_signals_queued] {
       const rlimit none{0, 0};
       ::setrlimit(RLIMIT_CORE, &none);
+      if (no_signals_queued) ::setrlimit(RLIMIT_SIGPENDING, &none);
     });
     QElapsedTimer clock;
     clock.start();

@@ -1,14 +1,9 @@
 // What start-up settles without a window system: the title from the
-// executable's name and the start-up floating-point environment. The title
-// of a program under another name is program_test's.
+// executable's name. The title of a program under another name is
+// program_test's.
 #include "app/start_up.h"
 
 #include <QTest>
-#include <cfenv>
-
-#if defined(__i386__) || defined(__x86_64__)
-#include <fpu_control.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -44,24 +39,6 @@ class StartUpTest : public QObject {
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(quarnel::TitleFromExecutablePath(path), title);
-  }
-
-  void StartupFloatingPointEnvironment() {
-#if defined(__i386__) || defined(__x86_64__)
-    fpu_control_t changed = 0x0C72;  // 24-bit precision, toward zero, three exceptions unmasked
-    _FPU_SETCW(changed);
-    std::feraiseexcept(FE_INEXACT);  // pending status, harmless while masked
-    LoadStartupFloatingPointEnvironment();
-    fpu_control_t control_word = 0;
-    _FPU_GETCW(control_word);
-    // 64-bit precision, to nearest, the six exceptions masked, and the
-    // reserved bit 6, which the unit holds set.
-    QCOMPARE(control_word, fpu_control_t{0x037F});
-    QCOMPARE(std::fetestexcept(FE_ALL_EXCEPT), 0);
-    QCOMPARE(std::fegetround(), FE_TONEAREST);
-#else
-    QSKIP("the x87 control word exists on x86 processors only");
-#endif
   }
 };
 

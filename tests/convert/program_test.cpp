@@ -200,6 +200,29 @@ TEST(ProgramTest, ConvertsATableFromStandardInput) {
   EXPECT_EQ(RunConvert({"-"}, "bar\t1\n", {"LC_ALL=C"}).status, 0);
 }
 
+// The program loads the environment its digits need itself, whatever it
+// starts in: texts that depend on the precision and the rounding, a tiny
+// double and faults that would trap.
+TEST(ProgramTest, GivesTheSameDigitsWhateverEnvironmentItStartsIn) {
+#ifdef QUARNEL_HOSTILE_ENVIRONMENT
+  const std::vector<std::string> hostile = {"LC_ALL=C", "LD_PRELOAD=" QUARNEL_HOSTILE_ENVIRONMENT};
+  ExpectRuns(
+      {{{"interpolate", "20", "100", "100", "137.9", "50"}, 0, "114.212497711182\n", ""},
+       {{"interpolate", "100", "100", "100", "200", "50"}, 1, "", "Floating point division by zero.\n"},
+       {{"interpolate", "100", "100", "100", "100", "50"}, 1, "", "Invalid floating point operation.\n"}},
+      hostile);
+  const ChildProcess::Finished finished =
+      RunConvert({"--decimal-mark=."}, "cel\t1\nfar\t0\npsi\t-1E-310\npsi\t2E308\nnmm\t0.1\n", hostile);
+  EXPECT_EQ(finished.out,
+            "cel\t1\tok\t33.79999\nfar\t0\tok\t-17.77778\npsi\t-1E-310\tok\t-1E-5\n"
+            "psi\t2E308\terror\tFloating point overflow.\nnmm\t0.1\tok\t0.0145\n");
+  EXPECT_EQ(finished.err, "");
+  EXPECT_EQ(finished.status, 1);
+#else
+  GTEST_SKIP() << "a cross build's emulator would load the spoiling library too";
+#endif
+}
+
 // A spreadsheet's export: a byte-order mark, a header, lone "\r" line ends.
 TEST(ProgramTest, ReadsTablesAsSpreadsheetsWriteThem) {
   const ChildProcess::Finished finished = RunConvert({"--header"},

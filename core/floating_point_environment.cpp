@@ -1,10 +1,10 @@
-#include "libquarnel/calculation_environment.h"
+#include "core/floating_point_environment.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <xmmintrin.h>
 #endif
 
-namespace quarnel::library {
+namespace quarnel {
 
 #if defined(__i386__) || defined(__x86_64__)
 
@@ -15,6 +15,10 @@ namespace {
 // it needs all masks set, 64-bit precision, round to nearest.
 constexpr std::uint16_t kX87Fields = 0x0F3F;
 constexpr std::uint16_t kX87Needed = 0x033F;
+// The whole word loaded at start-up: those fields and the reserved bit 6,
+// which the unit holds set whatever is written.
+constexpr std::uint16_t kX87Startup = kX87Needed | 0x0040;
+static_assert(kX87Startup == 0x037F);
 // The x87 status word's exception flags.
 constexpr std::uint16_t kX87Flags = 0x003F;
 // The SSE control and status register: all masks set (bits 7-12), round to
@@ -22,6 +26,24 @@ constexpr std::uint16_t kX87Flags = 0x003F;
 // as zero (bit 6); its flags are bits 0-5.
 constexpr std::uint32_t kSseNeeded = 0x1F80;
 constexpr std::uint32_t kSseFlags = 0x003F;
+
+// What fnstenv stores and fldenv loads in 32-bit and 64-bit mode, as the
+// processor's manuals lay it out.
+struct X87Environment {
+  std::uint16_t control;
+  std::uint16_t reserved_1;
+  std::uint16_t status;
+  std::uint16_t reserved_2;
+  std::uint16_t tags;
+  std::uint16_t reserved_3;
+  std::uint32_t instruction_offset;
+  std::uint16_t instruction_selector;
+  std::uint16_t opcode;
+  std::uint32_t operand_offset;
+  std::uint16_t operand_selector;
+  std::uint16_t reserved_4;
+};
+static_assert(sizeof(X87Environment) == 28);
 
 std::uint16_t X87Control() {
   std::uint16_t word;
@@ -38,20 +60,26 @@ std::uint16_t X87Status() {
 }
 
 // The x87 flags set back to `flags`: cleared in one instruction when the
-// caller had none, else through the stored environment, whose status word
-// is the only one of its fields changed.
+// caller had none; else the status word is the only field of the stored
+// environment changed, since no instruction sets a flag without raising it.
 void SetX87Flags(std::uint16_t flags) {
   if (flags == 0) {
     asm volatile("fnclex");
     return;
   }
-  std::fenv_t environment;
-  std::fegetenv(&environment);
-  environment.__status_word = static_cast<unsigned short>((environment.__status_word & ~kX87Flags) | flags);
-  std::fesetenv(&environment);
+  X87Environment environment;
+  asm volatile("fnstenv %0" : "=m"(environment));
+  environment.status = static_cast<std::uint16_t>((environment.status & ~kX87Flags) | flags);
+  asm volatile("fldenv %0" : : "m"(environment));
 }
 
 }  // namespace
+
+void LoadStartupFloatingPointEnvironment() {
+  asm volatile("fnclex");
+  SetX87Control(kX87Startup);
+  _mm_setcsr(kSseNeeded);
+}
 
 CalculationEnvironment::CalculationEnvironment()
     : x87_control_(X87Control()), x87_status_(X87Status()), sse_control_(_mm_getcsr()) {
@@ -68,8 +96,10 @@ CalculationEnvironment::~CalculationEnvironment() {
 
 #else
 
-// glibc's default environment is the one the arithmetic needs: round to
-// nearest, nothing trapped, no flush to zero.
+// The C library's default environment is the one the arithmetic needs: round
+// to nearest, nothing trapped, no flush to zero.
+void LoadStartupFloatingPointEnvironment() { std::fesetenv(FE_DFL_ENV); }
+
 CalculationEnvironment::CalculationEnvironment() {
   std::fegetenv(&callers_);
   std::fesetenv(FE_DFL_ENV);
@@ -79,4 +109,4 @@ CalculationEnvironment::~CalculationEnvironment() { std::fesetenv(&callers_); }
 
 #endif
 
-}  // namespace quarnel::library
+}  // namespace quarnel
