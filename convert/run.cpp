@@ -114,6 +114,13 @@ int ComputeOne(const Invocation& invocation, char mark, Output& out, Output& err
   }
   switch (outcome) {
     case Outcome::kOk:
+      // A note, not a fault: the digits and the status stay the window's.
+      if (window_text.Extrapolated()) {
+        Diagnose(out, err,
+                 "note: the design temperature " + Quoted(texts[4]) +
+                     " lies outside the points' temperatures " + Quoted(texts[0]) + " and " +
+                     Quoted(texts[2]) + "; the design stress is extrapolated");
+      }
       out.Flush();
       break;
     case Outcome::kError:

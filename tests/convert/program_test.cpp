@@ -56,6 +56,12 @@ TEST(ProgramTest, OneComputation) {
       {{"CELBOX", "-40"}, 0, "-40\n", ""},
       {{"NewtonBox", "250"}, 0, "36.25943\n", ""},
       {{"interpolate", "20", "100", "100", "137.9", "50"}, 0, "114.212497711182\n", ""},
+      // Outside the points: the same digits and status, and a note.
+      {{"interpolate", "20", "100", "100", "137.9", "-500"},
+       0,
+       "-146.349960327148\n",
+       "quarnel-convert: note: the design temperature '-500' lies outside the points' temperatures '20' and "
+       "'100'; the design stress is extrapolated\n"},
       {{"--decimal-mark=,", "cel", "1,5"}, 0, "34,7\n", ""},
       // The error box's text alone, with its period.
       {{"psi", "abc"}, 1, "", "'abc' is not a valid floating point value.\n"},
