@@ -37,8 +37,9 @@ GREETING = "Screen reader on."
 # pauses after hearing it: long enough on a busy machine for what Orca still
 # has to say of the last step to begin.
 QUIET = 0.5
-# A full stop alone, as Orca names it to the speech server.
-DOT = "dot"
+# A full stop alone, as Orca 43 names it to the speech server, or as a later
+# Orca may pass it on for the server to name.
+DOT = ("dot", ".")
 
 
 class Orca:
@@ -70,18 +71,22 @@ class Orca:
         return self.speech.utterances()
 
     def wait_spoken(self, text, timeout=SPEECH_WAIT):
-        """Waits until Orca speaks `text` (exactly, or as a whole utterance
-        followed by a full stop) after the last text waited for."""
+        """Waits until Orca speaks `text`, or one of the texts in a tuple
+        (exactly, or as a whole utterance followed by a full stop), after the
+        last text waited for."""
+        texts = (text,) if isinstance(text, str) else text
+
         def heard():
             said = self.spoken()
             for index in range(self.mark, len(said)):
-                if said[index].strip().rstrip(".") == text.rstrip(".") or said[index].strip() == text:
+                utterance = said[index].strip()
+                if utterance in texts or utterance.endswith(".") and utterance[:-1] in texts:
                     self.mark = index + 1
-                    return True
-            return False
+                    return utterance
+            return None
 
-        wait_for(heard, f"Orca to say {text!r} (it said {self.spoken()[self.mark:][-8:]})", timeout)
-        print(f"     Orca said {text!r}")
+        utterance = wait_for(heard, f"Orca to say {text!r} (it said {self.spoken()[self.mark:][-8:]})", timeout)
+        print(f"     Orca said {utterance!r}")
 
     def settle(self):
         """Waits until Orca has said nothing new for QUIET seconds: done
