@@ -77,9 +77,13 @@ class SpeechToFile:
         self.process = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0"],
                                         env={**self.environment, "HOME": str(home)},
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: socket.is_socket() or self.process.poll() is not None, "speech-dispatcher's socket", 30)
-        if self.process.poll() is not None:
-            raise CheckFailed(f"speech-dispatcher ended at start; see {logs}")
+        try:
+            wait_for(lambda: socket.is_socket() or self.process.poll() is not None, "speech-dispatcher's socket", 30)
+            if self.process.poll() is not None:
+                raise CheckFailed(f"speech-dispatcher ended at start: {(logs / 'speech-dispatcher.log').read_text()}")
+        except CheckFailed:
+            self.stop()
+            raise
 
     def utterances(self):
         return self.said.read_text(errors="replace").splitlines()
