@@ -1,6 +1,7 @@
 """The built calculator under Debian's screen reader, Orca, on an X server
-with a window manager: what Orca speaks, read from its debug log, and the
-fields' text read over the accessibility bus as a screen reader reads it.
+with a window manager: what Orca speaks, read from the file its speech server
+writes it to, and the fields' text read over the accessibility bus as a
+screen reader reads it.
 
     orca_checks.py PROGRAM
 
@@ -8,7 +9,7 @@ Runs on the display in $DISPLAY, in the D-Bus session it is started in;
 prints one line a check and the spoken texts each check waited for, and exits
 non-zero when any failed."""
 
-import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -18,61 +19,88 @@ from pathlib import Path
 import pyatspi
 
 from desktop_session import Accessibility, CheckFailed, expect, run_checks, wait_for
+from speech_to_file import SpeechToFile, version
 from x11_checks import DESIGN_STRESS, Calculator, visible_windows, window, xdotool
 
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 # Orca, in Python, works through the program's events one by one (each key
 # release rewrites the paired field, half a dozen events), and on a busy
 # machine may speak many seconds late; the keys it holds up on their way to
 # the program (Qt waits a tenth of a second for it each) arrive late, but in
 # order.
 SPEECH_WAIT = 60.0
+# Orca's command line (-u) and its greeting, "Screen reader on.", spoken
+# through speech-dispatcher, its default speech server: those of Orca 43
+# and later.
+OLDEST_ORCA = (43, 0)
+GREETING = "Screen reader on."
+# How long Orca says nothing new before the next key or click, as a person
+# pauses after hearing it: long enough on a busy machine for what Orca still
+# has to say of the last step to begin.
+QUIET = 0.5
+# A full stop alone, as Orca 43 names it to the speech server, or as a later
+# Orca may pass it on for the server to name.
+DOT = ("dot", ".")
 
 
 class Orca:
-    """Orca with its debug log, started before the program."""
+    """Orca, started as a user starts it, with its preferences in the
+    scratch directory and its speech going to a file."""
 
     def __init__(self, scratch):
-        self.log = Path(scratch) / "orca.log"
+        self.version = version(["orca", "--version"])
+        if self.version < OLDEST_ORCA:
+            raise CheckFailed(f"Orca {self.version} is older than {OLDEST_ORCA}")
+        self.speech = SpeechToFile(scratch)
+        print(f"     Orca {'.'.join(map(str, self.version))}, "
+              f"speech-dispatcher {'.'.join(map(str, self.speech.version))}")
+        # Through the system's Python, so that its process is not named
+        # "orca": Orca refuses to start beside another Orca of the same user
+        # (and --replace would stop that one), and this user may run other
+        # desktop sessions on the machine, each with an Orca of its own.
         self.process = subprocess.Popen(
-            [sys.executable, str(Path(__file__).with_name("orca_logged.py")), f"--debug-file={self.log}", "-u",
-             str(Path(scratch) / "orca-prefs")],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: self.log.exists() and "EVENT MANAGER: Activated" in self.log.read_text(errors="replace"),
-                 "Orca listening", 60)
+            [sys.executable, shutil.which("orca"), "-u", str(Path(scratch) / "orca-prefs")],
+            env=self.speech.environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.mark = 0
+        try:
+            self.wait_spoken(GREETING)
+        except CheckFailed:
+            self.stop()
+            raise
 
     def spoken(self):
-        return SPOKEN.findall(self.log.read_text(errors="replace"))
+        return self.speech.utterances()
 
     def wait_spoken(self, text, timeout=SPEECH_WAIT):
-        """Waits until Orca speaks `text` (exactly, or as a whole utterance
-        followed by a full stop) after the last text waited for."""
+        """Waits until Orca speaks `text`, or one of the texts in a tuple
+        (exactly, or as a whole utterance followed by a full stop), after the
+        last text waited for."""
+        texts = (text,) if isinstance(text, str) else text
+
         def heard():
             said = self.spoken()
             for index in range(self.mark, len(said)):
-                if said[index].rstrip(".") == text or said[index] == text:
+                utterance = said[index].strip()
+                if utterance in texts or utterance.endswith(".") and utterance[:-1] in texts:
                     self.mark = index + 1
-                    return True
-            return False
+                    return utterance
+            return None
 
-        wait_for(heard, f"Orca to say {text!r} (it said {self.spoken()[self.mark:][-8:]})", timeout)
-        print(f"     Orca said {text!r}")
+        utterance = wait_for(heard, f"Orca to say {text!r} (it said {self.spoken()[self.mark:][-8:]})", timeout)
+        print(f"     Orca said {utterance!r}")
 
-    def settle(self, quiet=0.5):
-        """Waits until Orca has logged nothing for `quiet` seconds: done with
-        what came before, it takes the next key at once, as a person's
-        pause between keys allows."""
+    def settle(self):
+        """Waits until Orca has said nothing new for QUIET seconds: done
+        with what came before, it takes the next key at once."""
         last = (-1, time.monotonic())
 
         def quiet_for_a_while():
             nonlocal last
-            size, now = self.log.stat().st_size, time.monotonic()
+            size, now = self.speech.said.stat().st_size, time.monotonic()
             if size != last[0]:
                 last = (size, now)
-            return now - last[1] >= quiet
+            return now - last[1] >= QUIET
 
-        wait_for(quiet_for_a_while, "Orca to finish what it was doing", SPEECH_WAIT)
+        wait_for(quiet_for_a_while, "Orca to finish what it was saying", SPEECH_WAIT)
 
     def skip_said(self):
         self.mark = len(self.spoken())
@@ -83,6 +111,7 @@ class Orca:
             self.process.wait(10)
         except subprocess.TimeoutExpired:
             self.process.kill()
+        self.speech.stop()
 
 
 class Session(Calculator):
@@ -145,13 +174,13 @@ def check_character_and_word_navigation(s):
             s.orca.wait_spoken(said)
 
     move("Temperature, °F", "End", 8)
-    for keys, caret, said in (("ctrl+Left", 3, "79999"), ("ctrl+Left", 2, "."), ("ctrl+Right", 3, "."),
+    for keys, caret, said in (("ctrl+Left", 3, "79999"), ("ctrl+Left", 2, DOT), ("ctrl+Right", 3, DOT),
                               ("ctrl+Right", 8, "79999"), ("Left", 7, "9"), ("Home", 0, "3"),
-                              ("Right", 1, "3"), ("Right", 2, ".")):
+                              ("Right", 1, "3"), ("Right", 2, DOT)):
         move("Temperature, °F", keys, caret, said)
     s.type_and_wait("Bar", "Pressure, Bar", "12.5")
     s.orca.wait_spoken("Pressure, psi 181.2975")
-    for keys, caret, said in (("ctrl+Left", 3, "5"), ("ctrl+Left", 2, "."), ("ctrl+Left", 0, "12")):
+    for keys, caret, said in (("ctrl+Left", 3, "5"), ("ctrl+Left", 2, DOT), ("ctrl+Left", 0, "12")):
         move("Pressure, Bar", keys, caret, said)
     s.answers()
 

@@ -20,11 +20,10 @@ the program with status 0); Alt+E ends the program with status 0."""
 import re
 import subprocess
 import sys
-import time
 
 import pyatspi
 
-from desktop_session import Accessibility, expect, run_checks, wait_for
+from desktop_session import Accessibility, expect, run_checks, stays_for, wait_for
 from form_layout import component_rect, form_size, title
 
 MAIN = title()
@@ -39,6 +38,9 @@ DECORATION = (3, 30, 3, 3)
 MINIMISE_BUTTON = (63, 15)
 MAXIMISE_BUTTON = (40, 15)
 CLOSE_BUTTON = (17, 15)
+# How long the compositor may take, on a busy machine, to end a program
+# whose fixed-size window answered a maximise wrongly.
+MAXIMISE_ANSWER = 3.0
 
 VIEW = re.compile(r"role xdg_toplevel, PID (\d+), surface ID (\d+), top-level window '([^']*)'.*\n"
                   r"\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)")
@@ -164,6 +166,14 @@ class Calculator:
                f"the program ended with status {self.program.process.poll()} after {after}")
         expect(self.field_texts() == texts, f"the fields changed after {after}: {self.field_texts()}")
 
+    def keeps_running(self, after):
+        """A negative wait: the program still runs MAXIMISE_ANSWER seconds
+        after a fixed-size window's maximise button, which need not lead to
+        anything to wait for (Qt may keep the size without asking the
+        compositor, or ask and then take it back)."""
+        stays_for(lambda: self.program.process.poll() is None, f"the program running after {after}",
+                  MAXIMISE_ANSWER)
+
     def open_about(self):
         self.click("Label7")  # activates the main window without entering a field
         self.key("alt+a")
@@ -187,11 +197,13 @@ def check_minimised_main_window_comes_back(calc):
     box_view = calc.open_error_box()
     box = box_view[1]
     button = (calc.main[2] - MINIMISE_BUTTON[0], calc.main[1] + MINIMISE_BUTTON[1])
-    if box[0] <= button[0] <= box[2] and box[1] <= button[1] <= box[3]:
+    covers = lambda place: place[0] <= button[0] <= place[2] and place[1] <= button[1] <= place[3]
+    if covers(box):
         # The compositor put the box over the button: move it down by its title bar.
         centre = ((box[0] + box[2]) // 2, box[1] + DECORATION[1] // 2)
         xdotool("mousemove", *centre, "mousedown", 1, "mousemove", centre[0], centre[1] + 400, "mouseup", 1)
-        time.sleep(0.3)
+        box_view = calc.windows.wait_shown(BOX, "the error box moved off the minimise button",
+                                           fits=lambda place: not covers(place))
     minimise(calc.main)
     calc.main = calc.windows.wait_shown(MAIN, "the minimised main window back", other_than=main_view)[1]
     calc.windows.wait_shown(BOX, "the error box back in front", other_than=box_view)
@@ -213,7 +225,7 @@ def check_fixed_size_windows_stay_as_they_are(calc):
     texts = calc.field_texts()
     about = calc.windows.shown()[ABOUT][1]
     press(about, MAXIMISE_BUTTON)
-    time.sleep(1)  # the compositor's answer, and the program's to it
+    calc.keeps_running("the About window's maximise button")
     calc.expect_unchanged(texts, "the About window's maximise button")
     now = calc.windows.wait_shown(ABOUT, "the About window, still shown")[1]
     expect(size(now) == size(about), f"the About window went from {size(about)} to {size(now)}")
@@ -224,7 +236,7 @@ def check_fixed_size_windows_stay_as_they_are(calc):
 
     _, box = calc.open_error_box()
     press(box, MAXIMISE_BUTTON)
-    time.sleep(1)
+    calc.keeps_running("the error box's maximise button")
     calc.expect_unchanged(texts, "the error box's maximise button")
     now = calc.windows.wait_shown(BOX, "the error box, still shown")[1]
     expect(size(now) == size(box), f"the error box went from {size(box)} to {size(now)}")
