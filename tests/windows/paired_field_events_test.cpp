@@ -8,6 +8,7 @@
 // test counts what Qt sends each of them for instead: a change of the text,
 // of the caret's place and of the selection.
 #include <QTest>
+#include <utility>
 
 #include "window_fixture.h"
 
@@ -46,7 +47,7 @@ class PairedFieldEventsTest : public WindowsTest {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("last_key");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<int>("most_events");
+    QTest::addColumn<int>("most_changes");
     QTest::newRow("an arrow key beside 33.79999") << "1" << int(Qt::Key_Left) << "33.79999" << 0;
     QTest::newRow("Shift beside 33.79999") << "1" << int(Qt::Key_Shift) << "33.79999" << 0;
     QTest::newRow("End beside an empty field") << "" << int(Qt::Key_End) << "" << 0;
@@ -59,7 +60,7 @@ class PairedFieldEventsTest : public WindowsTest {
     QFETCH(QString, typed);
     QFETCH(int, last_key);
     QFETCH(QString, shown);
-    QFETCH(int, most_events);
+    QFETCH(int, most_changes);
     windows().Find("CelBox").setFocus();
     windows().Type(typed);
     const TEdit& far = windows().Find("FarBox");
@@ -68,7 +69,7 @@ class PairedFieldEventsTest : public WindowsTest {
     QCOMPARE(far.text(), shown);
     const int sent = events.Take();
     qInfo("%d changes of FarBox", sent);
-    QVERIFY2(sent <= most_events, qPrintable(QString::number(sent)));
+    QVERIFY2(sent <= most_changes, qPrintable(QString::number(sent)));
   }
 
   // Tab into FarBox converts its text back into CelBox, which changes:
