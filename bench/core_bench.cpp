@@ -67,7 +67,8 @@ void StrtodBench(benchmark::State& state) {
 }
 BENCHMARK(StrtodBench);
 
-// One key release in a unit field: gate, conversion, read-back and cut.
+// One key release in a unit field: gate, conversion and cut, the typed text
+// read once.
 void KeyReleaseConversionBench(benchmark::State& state) {
   const std::vector<std::pair<quarnel::UnitDirection, std::string>> cases = {
       {quarnel::UnitDirection::CelToFar, "1"},       {quarnel::UnitDirection::FarToCel, "100"},
@@ -76,9 +77,7 @@ void KeyReleaseConversionBench(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const auto& [direction, typed] = cases[i];
-    if (quarnel::InConversionRange(typed, '.')) {
-      benchmark::DoNotOptimize(quarnel::CutToFiveDecimals(quarnel::ConvertUnits(direction, typed, '.'), '.'));
-    }
+    benchmark::DoNotOptimize(quarnel::ConvertOnKeyRelease(direction, typed, '.'));
     i = (i + 1) % cases.size();
   }
 }

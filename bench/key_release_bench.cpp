@@ -41,6 +41,22 @@ void KeyReleaseInBar(benchmark::State& state) {
 }
 BENCHMARK(KeyReleaseInBar);
 
+// The release of an arrow key in Bar beside the psi it already converted
+// into: the same text again, which the field is not written with.
+void UnchangedKeyReleaseInBar(benchmark::State& state) {
+  quarnel::TMain window;
+  auto* bar = window.findChild<quarnel::TEdit*>(QStringLiteral("Bar"));
+  bar->setText(QStringLiteral("1"));
+  auto* psi = window.findChild<quarnel::TEdit*>(QStringLiteral("Psi"));
+  psi->WriteText(QStringLiteral("14.5038"));
+  for (auto _ : state) {
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &release);
+  }
+  if (psi->text() != QStringLiteral("14.5038")) state.SkipWithError("the release changed psi");
+}
+BENCHMARK(UnchangedKeyReleaseInBar);
+
 // A converted value handed to the screen reader once typing pauses.
 void SpeakResult(benchmark::State& state) {
   quarnel::TMain window;

@@ -24,15 +24,11 @@ std::optional<UnitField> FindUnitField(std::string_view name) {
   return std::nullopt;
 }
 
-bool ConvertOnKeyRelease(UnitDirection direction, std::string_view text, PairedField& paired, char mark) {
-  if (!InConversionRange(text, mark)) {
-    paired.Write({});
-    return false;
-  }
-  paired.Write(ConvertUnits(direction, text, mark));
-  // The cut reads the full text back from the paired field, as written there.
-  paired.Write(CutToFiveDecimals(paired.Text(), mark));
-  return true;
+std::optional<std::string> ConvertOnKeyRelease(UnitDirection direction, std::string_view text, char mark) {
+  const std::optional<double> value = ValueInConversionRange(text, mark);
+  if (!value) return std::nullopt;
+  // The cut reads the full text, not the value: its 15 digits decide the cut.
+  return CutToFiveDecimals(ConvertValue(direction, *value, mark), mark);
 }
 
 }  // namespace quarnel

@@ -1,6 +1,7 @@
 // The six unit fields and what one key release in a unit field does. The
-// window runs these steps on its fields; quarnel-convert runs the same steps
-// on texts, so both give the same text for the same typed text.
+// window writes its result into the paired field; quarnel-convert and the
+// library give it as text, so all give the same text for the same typed
+// text.
 #pragma once
 
 #include <array>
@@ -33,28 +34,13 @@ inline constexpr std::array<UnitField, 6> kUnitFields{{
 // case ("Bar", "bar", "CELBOX", "nmm"); none for any other text.
 std::optional<UnitField> FindUnitField(std::string_view name);
 
-// The paired field as a key release sees it: a text that is written and
-// read back.
-class PairedField {
- public:
-  virtual std::string Text() const = 0;
-  virtual void Write(const std::string& text) = 0;
-
- protected:
-  ~PairedField() = default;
-};
-
-// One key release in a unit field holding `text`, read and written with the
-// decimal mark `mark`:
-//   1. InConversionRange(text) — false: `paired` is emptied, since it would
-//      otherwise show the conversion of an earlier text, and false is
-//      returned;
-//   2. ConvertUnits(direction, text), the full text, written into `paired`;
-//   3. CutToFiveDecimals of the paired field's text read back, the final
-//      text, written into `paired`, which ends with it; true is returned.
-// So `paired` ends with the conversion of `text` or with nothing. Errors
-// pass through: one from step 1 or 2 comes before anything is written, one
-// from step 3 leaves the full text in `paired`.
-bool ConvertOnKeyRelease(UnitDirection direction, std::string_view text, PairedField& paired, char mark);
+// What one key release in a unit field holding `text` leaves in its paired
+// field, read and written with the decimal mark `mark`: the final text,
+// CutToFiveDecimals of ConvertUnits(direction, text); none when the range
+// gate refuses the text. The typed text is read once. Errors pass through,
+// all of them before any result, so the window writes the paired field at
+// most once a release. With the mark ".":
+//   CelToFar "1" -> "33.79999"   BarToPsi "" -> none   PsiToBar "1a" -> EConvertError
+std::optional<std::string> ConvertOnKeyRelease(UnitDirection direction, std::string_view text, char mark);
 
 }  // namespace quarnel

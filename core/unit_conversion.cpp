@@ -78,14 +78,22 @@ double ReadBack(std::string_view text, char mark) {
 }  // namespace
 
 bool InConversionRange(std::string_view text, char mark) {
-  if (HoldsNoNumber(text)) return false;
+  return ValueInConversionRange(text, mark).has_value();
+}
+
+std::optional<double> ValueInConversionRange(std::string_view text, char mark) {
+  if (HoldsNoNumber(text)) return std::nullopt;
   const double value = ReadNumber(text, mark);
-  return value > -kConversionLimit && value < kConversionLimit;
+  if (value > -kConversionLimit && value < kConversionLimit) return value;
+  return std::nullopt;
 }
 
 std::string ConvertUnits(UnitDirection direction, std::string_view text, char mark) {
-  const double x = ReadNumber(text, mark);
-  return RenderNumber(CheckedToDouble(Convert(direction, WidenDouble(x))), mark);
+  return ConvertValue(direction, ReadNumber(text, mark), mark);
+}
+
+std::string ConvertValue(UnitDirection direction, double value, char mark) {
+  return RenderNumber(CheckedToDouble(Convert(direction, WidenDouble(value))), mark);
 }
 
 std::string CutToFiveDecimals(std::string_view full_text, char mark) {

@@ -1,12 +1,14 @@
 // The paired unit fields: bar/psi, °C/°F, N/mm²/ksi. A key release in a unit
 // field runs, on that field's text, each step with the same decimal mark
 // (number_text.h):
-//   1. InConversionRange(text) — false: stop, nothing is converted (the
-//      window then empties the paired field);
-//   2. full = ConvertUnits(direction, text) — written into the paired field;
-//   3. CutToFiveDecimals(full) — replaces it there.
+//   1. InConversionRange(text) — false: stop, nothing is converted;
+//   2. full = ConvertUnits(direction, text), the full text;
+//   3. CutToFiveDecimals(full), the final text the paired field ends with.
+// ConvertOnKeyRelease (key_release.h) runs the three at once, reading the
+// typed text once.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,10 @@ inline constexpr double kConversionLimit = 999999.99;
 // is -kConversionLimit < value < kConversionLimit (strict, between doubles).
 bool InConversionRange(std::string_view text, char mark);
 
+// The range gate's reading: the value of a text it accepts, none for a text
+// it refuses; the same errors.
+std::optional<double> ValueInConversionRange(std::string_view text, char mark);
+
 // The full text: the value read from a gate-accepted text, converted in
 // extended with the pair's factor held as a double, rounded once to a
 // double and rendered. With the mark ".":
@@ -31,6 +37,10 @@ bool InConversionRange(std::string_view text, char mark);
 //   CelToFar "-17.5" -> "0.499999999999999"   FarToCel "0" -> "-17.7777777777778"
 //   KsiToNewton "1" -> "6.894757"   NewtonToKsi "250" -> "36.2594359743208"
 std::string ConvertUnits(UnitDirection direction, std::string_view text, char mark);
+
+// The full text of a value the gate accepted, as ConvertUnits gives it for
+// the text that value was read from.
+std::string ConvertValue(UnitDirection direction, double value, char mark);
 
 // The final text: the value of a full text cut after its fifth decimal
 // toward minus infinity, in three fixed steps, each rounded on its own

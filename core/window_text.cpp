@@ -53,14 +53,14 @@ Outcome WindowText::Compute(const Computation& computation, std::span<const std:
 }
 
 Outcome WindowText::ConvertUnitField(const UnitField& field, std::string_view text) {
+  std::optional<std::string> final_text = ConvertOnKeyRelease(field.direction, text, mark_);
   // A freshly opened window's paired field is empty, and stays so when the
   // range gate refuses the text.
-  paired_.Clear();
-  if (!ConvertOnKeyRelease(field.direction, text, paired_, mark_)) {
+  if (!final_text) {
     text_.clear();
     return Outcome::kRefused;
   }
-  text_ = paired_.text();
+  text_ = *final_text;
   return Outcome::kOk;
 }
 

@@ -35,19 +35,6 @@ std::optional<Computation> FindComputation(std::string_view name);
 // How a computation ended.
 enum class Outcome { kOk, kError, kRefused };
 
-// The paired field of a freshly opened window, held as a string.
-class StringField final : public PairedField {
- public:
-  std::string Text() const override { return text_; }
-  void Write(const std::string& text) override { text_ = text; }
-
-  void Clear() { text_.clear(); }
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
 // Runs computations one after the other, reusing its strings, so that a
 // result no longer than an earlier one allocates nothing here. It reads and
 // writes nothing but its arguments and results: a command line, a table or
@@ -89,7 +76,6 @@ class WindowText {
   Outcome ConvertUnitField(const UnitField& field, std::string_view text);
 
   char mark_;
-  StringField paired_;
   std::string text_;
   bool cut_ = false;
   std::string_view kept_;

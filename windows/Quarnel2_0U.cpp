@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -41,17 +42,6 @@ constexpr QPoint kDesignedPosition{260, 196};
 std::string FieldText(const TEdit& field) { return field.text().toUtf8().toStdString(); }
 
 void WriteField(TEdit& field, const std::string& text) { field.WriteText(QString::fromStdString(text)); }
-
-// A paired field of a key release: the edit field itself, written and read back.
-class TEditPairedField final : public PairedField {
- public:
-  explicit TEditPairedField(TEdit& field) : field_(field) {}
-  std::string Text() const override { return FieldText(field_); }
-  void Write(const std::string& text) override { WriteField(field_, text); }
-
- private:
-  TEdit& field_;
-};
 
 }  // namespace
 
@@ -156,16 +146,16 @@ void TMain::KsiBoxKeyUp() { ConvertUnitField(UnitDirection::KsiToNewton); }
 
 void TMain::ConvertUnitField(UnitDirection direction) {
   const UnitFieldPair& pair = *std::ranges::find(unit_fields_, direction, &UnitFieldPair::direction);
-  const TEdit& unit = *pair.unit;
-  const std::string text = FieldText(unit);
-  const char mark = DecimalMark();
+  const std::optional<std::string> final_text =
+      ConvertOnKeyRelease(direction, FieldText(*pair.unit), DecimalMark());
   // A text the program wrote into the unit field is the conversion of the
   // paired field's text, or empty because the user changed that text: the
   // paired field holds what the user entered then, and a refusal keeps it.
   // (Tab into "14503798.54962" beside "999999.9" bar leaves "999999.9".)
-  if (unit.HoldsWrittenText() && !InConversionRange(text, mark)) return;
-  TEditPairedField paired(*pair.paired);
-  ConvertOnKeyRelease(direction, text, paired, mark);
+  // Any other refusal empties the paired field, which would otherwise show
+  // the conversion of an earlier text. One write, none when the text stays.
+  if (!final_text && pair.unit->HoldsWrittenText()) return;
+  WriteField(*pair.paired, final_text.value_or(std::string()));
   announcer_->AnnounceOnPause(*pair.paired);
 }
 

@@ -136,13 +136,17 @@ void TEdit::PasteWithinLimit() {
 }
 
 void TEdit::WriteText(const QString& text) {
-  writing_ = true;
-  WithoutTypingLimit([&] { setText(text); });
-  writing_ = false;
   holds_written_text_ = true;
+  // Each change of the text is a burst of events to a screen reader, which
+  // a write that changes nothing would send for nothing.
+  if (text != this->text()) {
+    writing_ = true;
+    WithoutTypingLimit([&] { setText(text); });
+    writing_ = false;
+  }
   // A written text shows from its start, so that a result longer than the
   // field shows its leading digits.
-  setCursorPosition(0);
+  if (cursorPosition() != 0) setCursorPosition(0);
 }
 
 void TEdit::TextChanged() {

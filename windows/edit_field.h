@@ -76,7 +76,8 @@ class TEdit : public QLineEdit {
 
   // Replaces the whole text as the program's own write: not bound by the
   // typing limit, moves no focus and raises no key event. The field then
-  // shows the text from its start.
+  // shows the text from its start. A text equal to the field's own is not
+  // written again: the field only takes it as written.
   void WriteText(const QString& text);
 
   // Whether the text is the one WriteText last wrote (the empty text of a

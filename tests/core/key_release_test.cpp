@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "core/errors.h"
 #include "tests/core/expect_error.h"
@@ -16,49 +17,72 @@ using testing::Describe;
 using testing::ErrorOf;
 using enum UnitDirection;
 
-// A paired field that remembers every text written into it.
-class RecordingField final : public PairedField {
- public:
-  std::string Text() const override { return writes.empty() ? std::string() : writes.back(); }
-  void Write(const std::string& text) override { writes.push_back(text); }
-
-  std::vector<std::string> writes;
+// What a key release leaves in the paired field, with the mark ".": the
+// final text, none for a text the range gate refuses, or the error.
+struct Release {
+  UnitDirection direction;
+  const char* typed;
+  std::optional<std::string> final_text;
 };
 
-TEST(KeyReleaseTest, WritesTheFullTextThenTheFinalText) {
-  RecordingField paired;
-  EXPECT_TRUE(ConvertOnKeyRelease(CelToFar, "1", paired, '.'));
-  EXPECT_EQ(paired.writes, (std::vector<std::string>{"33.8", "33.79999"}));
+std::ostream& operator<<(std::ostream& out, const Release& release) {
+  return out << static_cast<int>(release.direction) << " '" << release.typed << "'";
 }
 
-// The cut reads what the field holds, not what was written into it.
-TEST(KeyReleaseTest, CutsTheTextReadBackFromTheField) {
-  class RewritingField final : public PairedField {
-   public:
-    std::string Text() const override { return "-17.7777777777778"; }
-    void Write(const std::string& text) override { last = text; }
-    std::string last;
-  } paired;
-  EXPECT_TRUE(ConvertOnKeyRelease(BarToPsi, "1", paired, '.'));
-  EXPECT_EQ(paired.last, "-17.77778");
+class KeyReleaseTest : public ::testing::TestWithParam<Release> {};
+
+TEST_P(KeyReleaseTest, GivesThePairedFieldsFinalText) {
+  const Release& release = GetParam();
+  EXPECT_EQ(ConvertOnKeyRelease(release.direction, release.typed, '.'), release.final_text);
 }
 
-// The paired field is left with nothing rather than the conversion of an
-// earlier text, such as "1450380" for the "100000" before a seventh key.
-TEST(KeyReleaseTest, ARefusedTextEmptiesThePairedField) {
-  for (const char* text : {"", " - ", "999999.99", "-999999.99", "1000000"}) {
-    RecordingField paired;
-    paired.Write("1450380");
-    EXPECT_FALSE(ConvertOnKeyRelease(BarToPsi, text, paired, '.')) << text;
-    EXPECT_EQ(paired.writes, (std::vector<std::string>{"1450380", ""})) << text;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    FinalTexts, KeyReleaseTest,
+    ::testing::Values(
+        // The cut of the full text, not of the value: "33.8" is held just
+        // below itself, "3" (2.9999999999999991 as a double) is not cut.
+        Release{CelToFar, "1", "33.79999"}, Release{CelToFar, "3", "37.4"}, Release{FarToCel, "37.4", "3"},
+        Release{PsiToBar, "1", "0.06894"}, Release{PsiToBar, "-1", "-0.06895"},
+        Release{CelToFar, "-40", "-40"},
+        // Full texts in the scientific form are read back too.
+        Release{CelToFar, "-17.7778", "-4E-5"}, Release{BarToPsi, "0.000001", "1E-5"},
+        Release{FarToCel, "32.00001", "0"}, Release{FarToCel, "31.99999", "-1E-5"},
+        // The gate's edges, and what reads as a number: a lone ".", leading
+        // spaces.
+        Release{BarToPsi, "999999.9", "14503798.54962"}, Release{BarToPsi, "-999999.9", "-14503798.54962"},
+        Release{CelToFar, ".", "32"}, Release{KsiToNewton, " 36", "248.21125"},
+        Release{NewtonToKsi, "-250", "-36.25944"},
+        // Refused in silence: no number at all, or out of range.
+        Release{BarToPsi, "", std::nullopt}, Release{BarToPsi, " - ", std::nullopt},
+        Release{CelToFar, "+", std::nullopt}, Release{BarToPsi, "999999.99", std::nullopt},
+        Release{BarToPsi, "-999999.99", std::nullopt}, Release{PsiToBar, "1000000", std::nullopt},
+        Release{FarToCel, "1E300", std::nullopt}));
 
-TEST(KeyReleaseTest, AnUnreadableTextFailsBeforeAnyWrite) {
-  RecordingField paired;
-  EXPECT_EQ(ErrorOf([&] { ConvertOnKeyRelease(PsiToBar, "1a", paired, '.'); }),
+TEST(KeyReleaseErrorTest, AnUnreadableTextFailsWithTheReadingsError) {
+  EXPECT_EQ(ErrorOf([] { ConvertOnKeyRelease(PsiToBar, "1a", '.'); }),
             Describe<EConvertError>("'1a' is not a valid floating point value"));
-  EXPECT_TRUE(paired.writes.empty());
+  EXPECT_EQ(ErrorOf([] { ConvertOnKeyRelease(BarToPsi, "2E308", '.'); }),
+            Describe<EOverflow>("Floating point overflow"));
+}
+
+// The same texts with another mark, in what is typed and what is given.
+TEST(KeyReleaseMarkTest, ReadsAndWritesWithTheMarkGiven) {
+  EXPECT_EQ(ConvertOnKeyRelease(CelToFar, "-17,5", ','), "0,49999");
+  EXPECT_EQ(ConvertOnKeyRelease(BarToPsi, "0,000001", ','), "1E-5");
+  EXPECT_EQ(ConvertOnKeyRelease(BarToPsi, "999999,99", ','), std::nullopt);
+}
+
+// Step by step, as a reader of the design follows it: gate, full text, cut.
+TEST(KeyReleaseStepsTest, IsTheGateTheConversionAndTheCut) {
+  for (const UnitField& field : kUnitFields) {
+    for (const char* typed : {"0", "1", "-1", "0.07", "51409", "-17.5", "999999.9", "-0.00001", "1000000"}) {
+      const std::optional<std::string> stepwise =
+          InConversionRange(typed, '.')
+              ? std::optional(CutToFiveDecimals(ConvertUnits(field.direction, typed, '.'), '.'))
+              : std::nullopt;
+      EXPECT_EQ(ConvertOnKeyRelease(field.direction, typed, '.'), stepwise) << field.name << " " << typed;
+    }
+  }
 }
 
 TEST(UnitFieldTest, PairsEachFieldWithTheOtherOfItsPair) {

@@ -1,6 +1,7 @@
 // One key release in a unit field on arbitrary field text: the gate may
 // refuse or raise a reading error, but once it accepts, the conversion and
-// the cut never fail. The cut alone is driven on every text, refused ones too.
+// the cut never fail, and the whole release gives what its steps give. The
+// cut alone is driven on every text, refused ones too.
 #include <cstdint>
 
 #include "tests/fuzz/fuzz_check.h"
@@ -30,12 +31,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const EOverflow&) {
   }
   fuzz::ExpectCleanStatus(text);
-  if (!accepted) return 0;
+  if (!accepted) {
+    // The whole release refuses the text, or fails as the gate did.
+    try {
+      if (ConvertOnKeyRelease(direction, text, mark)) fuzz::Fail("a release converted a refused text", text);
+    } catch (const EConvertError&) {
+    } catch (const EOverflow&) {
+    }
+    fuzz::ExpectCleanStatus(text);
+    return 0;
+  }
 
   try {
     const std::string full = ConvertUnits(direction, text, mark);
     const std::string final_text = CutToFiveDecimals(full, mark);
     fuzz::ExpectReadsBack(final_text, mark);
+    // The whole release, reading the text once, gives the same final text.
+    if (ConvertOnKeyRelease(direction, text, mark) != final_text) {
+      fuzz::Fail("a release differs from its steps", text);
+    }
   } catch (...) {
     fuzz::Fail("an accepted conversion failed", text);
   }

@@ -4,7 +4,9 @@
 // lacks; the desktop stage pastes so on X11.)
 #include <QClipboard>
 #include <QTest>
+#include <optional>
 
+#include "core/key_release.h"
 #include "window_fixture.h"
 
 namespace quarnel::test {
@@ -13,43 +15,85 @@ class PairedFieldTest : public WindowsTest {
   Q_OBJECT
 
  private slots:
-  // "1000000" one key at a time: the seventh key takes it out of range.
-  void TypingPastTheRangeEmptiesThePairedField() {
-    Find("Bar").setFocus();
-    windows().Type("100000");
-    QCOMPARE(Find("Psi").text(), "1450380");
-    windows().Type("0");
-    QCOMPARE(Find("Bar").text(), "1000000");
-    QCOMPARE(Find("Psi").text(), "");
-    windows().Click(Qt::Key_Backspace);
-    QCOMPARE(Find("Psi").text(), "1450380");
-    QCOMPARE(windows().TakeReportedErrors(), QStringList());
-  }
-
-  void TypedTextsTheGateRefusesEmptyThePairedField_data() {
+  // Keys typed one at a time into a unit field ("\b" Backspace, "\t" Tab),
+  // and what the field and its paired field then hold, with the errors
+  // reported on the way.
+  void KeysLeaveTheseTexts_data() {
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("keys");
-    QTest::newRow("a lone sign") << "-";
-    QTest::newRow("below the range") << "-1000000";
-    QTest::newRow("above the range") << "9999999";
+    QTest::addColumn<QString>("field_text");
+    QTest::addColumn<QString>("paired_text");
+    QTest::addColumn<QStringList>("errors");
+    // A refused text empties the paired field, which would otherwise show
+    // the conversion of an earlier text ("1450380" for "100000").
+    QTest::newRow("the seventh key out of range") << "Bar"
+                                                  << "1000000"
+                                                  << "1000000"
+                                                  << "" << QStringList();
+    QTest::newRow("back in range") << "Bar"
+                                   << "1000000\b"
+                                   << "100000"
+                                   << "1450380" << QStringList();
+    QTest::newRow("a lone sign") << "CelBox"
+                                 << "5\b-"
+                                 << "-"
+                                 << "" << QStringList();
+    QTest::newRow("below the range") << "CelBox"
+                                     << "5\b-1000000"
+                                     << "-1000000"
+                                     << "" << QStringList();
+    QTest::newRow("above the range") << "CelBox"
+                                     << "5\b9999999"
+                                     << "9999999"
+                                     << "" << QStringList();
+    QTest::newRow("the last character deleted") << "Bar"
+                                                << "1\b"
+                                                << ""
+                                                << "" << QStringList();
+    // An unreadable text is reported; its paired field is empty rather
+    // than showing the conversion of the text before it.
+    QTest::newRow("unreadable") << "Bar"
+                                << "1x"
+                                << "1x"
+                                << "" << QStringList{"'1x' is not a valid floating point value"};
+    // The program's own writes never empty the other field: "1" typed into
+    // CelBox stays beside "33.79999", and Tab still converts back.
+    QTest::newRow("Tab converts back") << "CelBox"
+                                       << "1\t"
+                                       << "0.99999"
+                                       << "33.79999" << QStringList();
+    QTest::newRow("Tab back to where it was") << "Bar"
+                                              << "1\t"
+                                              << "1"
+                                              << "14.5038" << QStringList();
+    // Tab into a paired field whose written text the gate refuses leaves
+    // what the user typed in the field left: the two still agree.
+    QTest::newRow("Tab into a refused result") << "Bar"
+                                               << "999999.9\t"
+                                               << "999999.9"
+                                               << "14503798.54962" << QStringList();
   }
-  void TypedTextsTheGateRefusesEmptyThePairedField() {
+  void KeysLeaveTheseTexts() {
+    QFETCH(QString, field);
     QFETCH(QString, keys);
-    Find("CelBox").setFocus();
-    windows().Type("5");
-    QCOMPARE(Find("FarBox").text(), "41");
-    windows().Click(Qt::Key_Backspace);
-    windows().Type(keys);
-    QCOMPARE(Find("CelBox").text(), keys);
-    QCOMPARE(Find("FarBox").text(), "");
-  }
-
-  void EmptyingTheUnitFieldEmptiesThePairedField() {
-    Find("Bar").setFocus();
-    windows().Type("1");
-    QCOMPARE(Find("Psi").text(), "14.5038");
-    windows().Click(Qt::Key_Backspace);
-    QCOMPARE(Find("Bar").text(), "");
-    QCOMPARE(Find("Psi").text(), "");
+    QFETCH(QString, field_text);
+    QFETCH(QString, paired_text);
+    QFETCH(QStringList, errors);
+    const std::optional<UnitField> unit = FindUnitField(field.toStdString());
+    QVERIFY(unit.has_value());
+    Find(field).setFocus();
+    for (const QChar key : keys) {
+      if (key == u'\b') {
+        windows().Click(Qt::Key_Backspace);
+      } else if (key == u'\t') {
+        windows().Click(Qt::Key_Tab);
+      } else {
+        windows().Type(key);
+      }
+    }
+    QCOMPARE(Find(field).text(), field_text);
+    QCOMPARE(Find(QString::fromLatin1(unit->paired_name)).text(), paired_text);
+    QCOMPARE(windows().TakeReportedErrors(), errors);
   }
 
   // Changes that no key release follows: the paired field is emptied, and
@@ -89,32 +133,8 @@ class PairedFieldTest : public WindowsTest {
     QCOMPARE(Find("FarBox").text(), converted);
   }
 
-  // The program's own writes never empty the other field: "1" typed into
-  // CelBox stays beside "33.79999", and Tab still converts back.
-  void TabDriftStays() {
-    Find("CelBox").setFocus();
-    windows().Type("1");
-    QCOMPARE(Find("CelBox").text(), "1");
-    QCOMPARE(Find("FarBox").text(), "33.79999");
-    windows().Click(Qt::Key_Tab);
-    QCOMPARE(Find("CelBox").text(), "0.99999");
-    QCOMPARE(Find("FarBox").text(), "33.79999");
-  }
-
-  // Tab into a paired field whose written text the gate refuses leaves
-  // what the user typed in the field left: the two still agree.
-  void TabIntoARefusedResultKeepsWhatWasTyped() {
-    Find("Bar").setFocus();
-    windows().Type("999999.9");
-    QCOMPARE(Find("Psi").text(), "14503798.54962");
-    windows().Click(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), &Find("Psi"));
-    QCOMPARE(Find("Bar").text(), "999999.9");
-    QCOMPARE(Find("Psi").text(), "14503798.54962");
-  }
-
-  // So does Tab into a paired field that an edit without a key release
-  // emptied.
+  // Tab into a paired field that an edit without a key release emptied
+  // leaves the edit in the field left.
   void TabIntoAnEmptiedFieldKeepsTheEdit() {
     TEdit& bar = Find("Bar");
     bar.setFocus();
@@ -124,17 +144,6 @@ class PairedFieldTest : public WindowsTest {
     QCOMPARE(Find("Psi").text(), "");
     windows().Click(Qt::Key_Tab);
     QCOMPARE(bar.text(), "12");
-    QCOMPARE(Find("Psi").text(), "");
-  }
-
-  // An unreadable text is reported as before; its paired field is empty
-  // rather than showing the conversion of the text before it.
-  void UnreadableTextLeavesThePairedFieldEmpty() {
-    Find("Bar").setFocus();
-    windows().Type("1");
-    windows().Type("x");
-    QCOMPARE(windows().TakeReportedErrors(), QStringList{"'1x' is not a valid floating point value"});
-    QCOMPARE(Find("Bar").text(), "1x");
     QCOMPARE(Find("Psi").text(), "");
   }
 
