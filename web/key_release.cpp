@@ -53,18 +53,18 @@ extern "C" int quarnel_web_key_release(const char* field, const char* text, size
       return QUARNEL_INVALID;
     }
     const quarnel::CalculationEnvironment environment;
-    StringField paired;
+    std::optional<std::string> paired;
     try {
-      if (!ConvertOnKeyRelease(unit_field->direction, std::string_view(text, text_length), paired,
-                               decimal_mark)) {
-        WriteResult("", buffer, buffer_size, result_length);
-        return QUARNEL_REFUSED;
-      }
+      paired = ConvertOnKeyRelease(unit_field->direction, std::string_view(text, text_length), decimal_mark);
     } catch (const Exception& error) {
       WriteResult(ErrorBoxText(error.Message()), buffer, buffer_size, result_length);
       return QUARNEL_ERROR;
     }
-    WriteResult(paired.text(), buffer, buffer_size, result_length);
+    if (!paired) {
+      WriteResult("", buffer, buffer_size, result_length);
+      return QUARNEL_REFUSED;
+    }
+    WriteResult(*paired, buffer, buffer_size, result_length);
     return QUARNEL_OK;
   } catch (const std::bad_alloc&) {
     WriteResult("no memory", buffer, buffer_size, result_length);
