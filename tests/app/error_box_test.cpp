@@ -92,9 +92,8 @@ class ErrorBoxTest : public QObject {
     QTest::newRow("one line") << "'x' is not a valid floating point value."
                               << "line";
     QTest::newRow("wrapped") << Repeated("word ", 300) << "wrapped";
-    QTest::newRow("a word wider than a line")
-        << "'" + Repeated("x", 70) + "' is not a valid floating point value."
-        << "word";
+    const QString long_word = "'" + Repeated("x", 70) + "' is not a valid floating point value.";
+    QTest::newRow("a word wider than a line") << long_word << "word";
     QTest::newRow("empty") << ""
                            << "caption";
   }
