@@ -141,7 +141,9 @@ TEST(CutToFiveDecimalsTest, AnUnreadableTextIsAVariantError) {
 
 TEST(CutToFiveDecimalsTest, ScaledValueBeyondTheDoubleRangeOverflows) {
   EXPECT_EQ(ErrorOf([] { CutToFiveDecimals("1E305", '.'); }), Describe<EOverflow>("Floating point overflow"));
+#if defined(FE_INEXACT)  // WebAssembly keeps no floating-point flags
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0);
+#endif
 }
 
 }  // namespace
