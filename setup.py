@@ -30,7 +30,10 @@ class CMakeBuild(build_ext):
         options = ["-DCMAKE_BUILD_TYPE=Release", f"-DPython3_EXECUTABLE={sys.executable}",
                    "-DQUARNEL_PYTHON_BUNDLE_LIBRARY=ON", "-DQUARNEL_BUILD_GUI=OFF", "-DQUARNEL_BUILD_TESTS=OFF",
                    "-DQUARNEL_BUILD_BENCHMARKS=OFF", "-DQUARNEL_BUILD_CALC=OFF"]
-        subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), *options], check=True)
+        # Ninja where it is installed: a machine set up for the calculator has
+        # it, and may have no make.
+        generator = ["-G", "Ninja"] if shutil.which("ninja") else []
+        subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), *generator, *options], check=True)
         subprocess.run(["cmake", "--build", str(build), "--target", "quarnel_python", "-j", str(os.cpu_count() or 1)],
                        check=True)
         module = Path(self.get_ext_fullpath(ext.name))

@@ -44,7 +44,8 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
 "$cc" -o "$scratch/bar" "$here/bar.c" $(pkg-config --cflags --libs quarnel)
 expect_bar_in_psi "a C program built with pkg-config" "$("$scratch/bar")"
 
-cmake -S "$here/find_package" -B "$scratch/find_package" -DCMAKE_C_COMPILER="$cc" >/dev/null
+# Ninja, which the build needs anyway: a fresh machine may have no make.
+cmake -S "$here/find_package" -B "$scratch/find_package" -G Ninja -DCMAKE_C_COMPILER="$cc" >/dev/null
 cmake --build "$scratch/find_package" >/dev/null
 expect_bar_in_psi "a C program built with find_package(quarnel)" "$("$scratch/find_package/bar")"
 
