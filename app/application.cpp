@@ -9,7 +9,7 @@
 #include "app/error_box.h"
 #include "app/start_up.h"
 #include "core/core.h"
-#include "windows/handler_guard.h"
+#include "windows/forms/handler_guard.h"
 
 namespace quarnel {
 

@@ -20,10 +20,10 @@
 
 #include "app/box_key_releases.h"
 #include "core/error_text.h"
-#include "windows/fixed_size.h"
-#include "windows/minimising.h"
-#include "windows/readable_text.h"
-#include "windows/screen_fit.h"
+#include "windows/forms/screen_fit.h"
+#include "windows/platform/fixed_size.h"
+#include "windows/platform/minimising.h"
+#include "windows/readable_colours/readable_text.h"
 
 namespace quarnel {
 

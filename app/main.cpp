@@ -1,11 +1,11 @@
 // Quarnel: unit conversion and design-stress calculator.
 #include "app/application.h"
-#include "app/display_check.h"
 #include "app/start_up.h"
 #include "core/core.h"
 #include "core/floating_point_environment.h"
-#include "windows/AboutU.h"
-#include "windows/Quarnel2_0U.h"
+#include "windows/forms/AboutU.h"
+#include "windows/forms/Quarnel2_0U.h"
+#include "windows/platform/display_check.h"
 
 // The program takes no arguments and ignores any it is given.
 int main() {

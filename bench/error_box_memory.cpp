@@ -21,8 +21,8 @@
 #include <cstdlib>
 
 #include "app/application.h"
-#include "windows/AboutU.h"
-#include "windows/Quarnel2_0U.h"
+#include "windows/forms/AboutU.h"
+#include "windows/forms/Quarnel2_0U.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 
-#include "windows/Quarnel2_0U.h"
-#include "windows/announcer.h"
-#include "windows/edit_field.h"
+#include "windows/accessibility/announcer.h"
+#include "windows/forms/Quarnel2_0U.h"
+#include "windows/forms/edit_field.h"
 
 namespace {
 

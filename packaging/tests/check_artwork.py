@@ -2,9 +2,9 @@
 """Checks that the artwork in the tree has the formats, sizes and palettes the
 program and the desktop rely on:
 
-  windows/resources/about.bmp       the About picture: 360 x 55, 8 bits per
+  windows/forms/resources/about.bmp       the About picture: 360 x 55, 8 bits per
                                     pixel, a 256-entry colour table, uncompressed
-  windows/resources/quarnel-32.png  the window icon: 32 x 32, 16 colours, 4 bits
+  windows/forms/resources/quarnel-32.png  the window icon: 32 x 32, 16 colours, 4 bits
                                     per pixel, colour 0 transparent
   packaging/icons/<n>x<n>.png       the theme icons: n x n, 8-bit RGBA
 
@@ -87,8 +87,8 @@ def check_png(name, size, colour_type, bit_depth, palette_size=None):
         expect(transparency == b"\0", name, "transparency other than colour 0 alone")
 
 
-check_bmp("windows/resources/about.bmp", 360, 55)
-check_png("windows/resources/quarnel-32.png", 32, PNG_PALETTE, 4, palette_size=16)
+check_bmp("windows/forms/resources/about.bmp", 360, 55)
+check_png("windows/forms/resources/quarnel-32.png", 32, PNG_PALETTE, 4, palette_size=16)
 for n in (48, 64, 128, 256):
     check_png(f"packaging/icons/{n}x{n}.png", n, PNG_RGBA, 8)
 

@@ -13,9 +13,9 @@
 
 #include "app/error_box.h"
 #include "core/core.h"
-#include "windows/AboutU.h"
-#include "windows/Quarnel2_0U.h"
-#include "windows/handler_guard.h"
+#include "windows/forms/AboutU.h"
+#include "windows/forms/Quarnel2_0U.h"
+#include "windows/forms/handler_guard.h"
 
 using namespace Qt::StringLiterals;
 

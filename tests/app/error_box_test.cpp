@@ -23,8 +23,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "windows/edit_field.h"
-#include "windows/readable_colours.h"
+#include "windows/forms/edit_field.h"
+#include "windows/readable_colours/readable_colours.h"
 
 using namespace Qt::StringLiterals;
 

@@ -14,8 +14,8 @@
 #include <QTest>
 #include <optional>
 
-#include "fake_display.h"
-#include "x_server.h"
+#include "tests/windows/platform/fake_display.h"
+#include "tests/windows/platform/x_server.h"
 
 using namespace Qt::StringLiterals;
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/decimal_mark.h"
-#include "windows/AboutU.h"
-#include "windows/Quarnel2_0U.h"
-#include "windows/edit_field.h"
-#include "windows/handler_guard.h"
+#include "windows/forms/AboutU.h"
+#include "windows/forms/Quarnel2_0U.h"
+#include "windows/forms/edit_field.h"
+#include "windows/forms/handler_guard.h"
 
 namespace quarnel::test {
 
