@@ -10,6 +10,7 @@
 #include "app/start_up.h"
 #include "core/core.h"
 #include "windows/forms/handler_guard.h"
+#include "windows/platform/held_key.h"
 
 namespace quarnel {
 
@@ -56,6 +57,8 @@ TApplication::TApplication()
   // The title names the application on the desktop (the X11 window class).
   setApplicationName(title_);
   setDesktopFileName(kDesktopFileName);
+  // A held key converts once, when it is let go.
+  ReleaseKeysOnlyWhenUp();
 }
 
 TApplication::~TApplication() {

@@ -5,8 +5,9 @@
 //
 //   key_release_bench [Google Benchmark options]
 //
-// On the offscreen platform (QT_QPA_PLATFORM=offscreen) no screen reader
-// listens. On a display with the accessibility bus and
+// The releases carry the X key codes of a PC keyboard (as Xvfb's and evdev's
+// maps give them), as a real release on X11 does. On the offscreen platform
+// (QT_QPA_PLATFORM=offscreen) no screen reader listens. On a display with the accessibility bus and
 // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, Qt's bridge to screen readers takes
 // every accessibility event and sends it over the bus, as with a screen
 // reader running.
@@ -20,10 +21,15 @@
 #include "windows/accessibility/announcer.h"
 #include "windows/forms/Quarnel2_0U.h"
 #include "windows/forms/edit_field.h"
+#include "windows/platform/held_key.h"
 
 namespace {
 
 constexpr int kBridgeWaitMs = 2000;
+
+// The X key codes of "1" and the left arrow.
+constexpr quint32 kKeyCodeOne = 10;
+constexpr quint32 kKeyCodeLeft = 113;
 
 // The release of the key that typed Bar's "1", with psi emptied before
 // each, so that each release writes 14.5038 into it anew.
@@ -34,7 +40,7 @@ void KeyReleaseInBar(benchmark::State& state) {
   auto* psi = window.findChild<quarnel::TEdit*>(QStringLiteral("Psi"));
   for (auto _ : state) {
     psi->WriteText(QString());
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, kKeyCodeOne, 0, 0, QStringLiteral("1"));
     QCoreApplication::sendEvent(bar, &release);
   }
   if (psi->text() != QStringLiteral("14.5038")) state.SkipWithError("the release converted nothing");
@@ -50,7 +56,7 @@ void UnchangedKeyReleaseInBar(benchmark::State& state) {
   auto* psi = window.findChild<quarnel::TEdit*>(QStringLiteral("Psi"));
   psi->WriteText(QStringLiteral("14.5038"));
   for (auto _ : state) {
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, kKeyCodeLeft, 0, 0);
     QCoreApplication::sendEvent(bar, &release);
   }
   if (psi->text() != QStringLiteral("14.5038")) state.SkipWithError("the release changed psi");
@@ -70,6 +76,9 @@ BENCHMARK(SpeakResult);
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // As the program asks it at start-up.
+  benchmark::AddCustomContext("X releases only when keys are up",
+                              quarnel::ReleaseKeysOnlyWhenUp() ? "yes" : "no");
   // Where it is asked for, Qt's bridge to screen readers connects to the
   // accessibility bus from the event loop.
   QElapsedTimer waited;

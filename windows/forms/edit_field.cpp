@@ -15,7 +15,6 @@
 #include "core/grapheme_break.h"
 #include "windows/accessibility/field_accessible.h"
 #include "windows/forms/handler_guard.h"
-#include "windows/platform/held_key.h"
 #include "windows/readable_colours/readable_colours.h"
 #include "windows/readable_colours/readable_text.h"
 #include "windows/readable_colours/scheme_follower.h"
@@ -216,7 +215,9 @@ void TEdit::keyReleaseEvent(QKeyEvent* event) {
   // The field finishes its own handling of the release before the
   // conversion runs, whatever the conversion then does.
   QLineEdit::keyReleaseEvent(event);
-  if (!StillHeld(*event)) emit KeyUp();
+  // A held key's repeats come as marked releases, or as presses alone
+  // (windows/platform/held_key.h): the unmarked release is the key let go.
+  if (!event->isAutoRepeat()) emit KeyUp();
 }
 
 bool TEdit::ShowsWholeText() const {

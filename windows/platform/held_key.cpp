@@ -1,25 +1,31 @@
 #include "windows/platform/held_key.h"
 
 #include <xcb/xcb.h>
+// The XKB header names a structure's field "explicit", a C++ keyword.
+#define explicit xkb_explicit
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <cstdlib>
 #include <memory>
 
 namespace quarnel {
 
-bool StillHeld(const QKeyEvent& release) {
-  if (release.isAutoRepeat()) return true;
+bool ReleaseKeysOnlyWhenUp() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  // On X11 the native scan code is the X key code, 8 to 255.
-  const quint32 key_code = release.nativeScanCode();
-  if (x11 == nullptr || key_code == 0 || key_code > 255) return false;
-  xcb_connection_t* connection = x11->connection();
-  const std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keymap(
-      xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr), &std::free);
-  // One bit a key code, lowest key code in the lowest bit of the first byte.
-  return keymap != nullptr && ((keymap->keys[key_code / 8] >> (key_code % 8)) & 1) != 0;
+  // Qt's offscreen platform answers as X11 too, without a connection.
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection == nullptr) return false;
+  // Qt's X11 platform has set up XKB on its connection; the flag changes
+  // none of the flags Qt sets, and holds for this connection alone.
+  constexpr uint32_t kFlag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+  const std::unique_ptr<xcb_xkb_per_client_flags_reply_t, decltype(&std::free)> reply(
+      xcb_xkb_per_client_flags_reply(
+          connection, xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, kFlag, kFlag, 0, 0, 0),
+          nullptr),
+      &std::free);
+  return reply != nullptr && (reply->value & kFlag) != 0;
 }
 
 }  // namespace quarnel

@@ -1,17 +1,24 @@
-// Whether a key is still held down when its release is handled.
+// A held key, told from the key being let go. The calculator converts when a
+// key is let go, once however long it was held; a held key's repeats must
+// not read as releases.
+//
+// Wayland: Qt repeats a held key itself, as pairs of a press and a release
+// marked auto-repeated, so the release that is not marked is the last.
+// X11: the server repeats a held key as pairs of a release and a press, and
+// Qt marks such a release only when the pair's press has already arrived as
+// the release is handled; on a busy machine one pair in about fifteen comes
+// unmarked. Asked once for the connection, XKB's detectable auto-repeat has
+// the server send the repeats as presses alone and a release only when the
+// key is up, so no release needs a question to the server.
+// Offscreen: only the releases sent are there.
 #pragma once
-
-class QKeyEvent;
 
 namespace quarnel {
 
-// Whether `release` is one of the releases a held key repeats with, rather
-// than the key being let go. Qt marks such a release as auto-repeated, but on
-// X11, which repeats a held key as pairs of a release and a press, only when
-// the pair's press has already arrived as the release is handled; on a busy
-// machine one pair in about fifteen comes unmarked. There the X server is
-// asked whether the key is still down. Elsewhere (Wayland, where Qt repeats
-// the key itself, or offscreen) Qt's mark tells.
-bool StillHeld(const QKeyEvent& release);
+// Asks the X server, where Qt draws on one, to send a held key's repeats as
+// presses alone. Once, after the application is made; does nothing on other
+// window systems. False where the server cannot (no XKB): its releases are
+// then told apart by Qt's mark alone.
+bool ReleaseKeysOnlyWhenUp();
 
 }  // namespace quarnel
