@@ -22,6 +22,9 @@ from desktop_session import Accessibility, CheckFailed, expect, run_checks, wait
 from speech_to_file import SpeechToFile, version
 from x11_checks import DESIGN_STRESS, Calculator, visible_windows, window, xdotool
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "python"))
+import window_texts  # noqa: E402
+
 # Orca, in Python, works through the program's events one by one (each key
 # release rewrites the paired field, half a dozen events), and on a busy
 # machine may speak many seconds late; the keys it holds up on their way to
@@ -37,6 +40,10 @@ GREETING = "Screen reader on."
 # pauses after hearing it: long enough on a busy machine for what Orca still
 # has to say of the last step to begin.
 QUIET = 0.5
+# Milliseconds from key to key of a quick typist, far inside the typing
+# pause after which the window speaks a conversion.
+QUICK_TYPING = 20
+
 # A full stop alone, as Orca 43 names it to the speech server, or as a later
 # Orca may pass it on for the server to name.
 DOT = ("dot", ".")
@@ -145,6 +152,26 @@ def check_converted_value_spoken(s):
     s.orca.skip_said()
     s.type_into("Bar", "1")
     s.orca.wait_spoken("Pressure, psi 14.5038")
+
+
+def window_text(field, typed):
+    """What the window shows beside `typed` in the unit field `field`, as the
+    shared table of window texts gives it for the checks' full stop (C.UTF-8)."""
+    return next(row.text for row in window_texts.rows()
+                if row.mark == "." and row.name.lower() == field and row.texts == [typed] and row.status == "ok")
+
+
+def check_quick_typing_spoken(s):
+    """Bar's eight characters typed 20 ms apart, each key converting: once
+    typing pauses, Orca speaks the text psi ends with, whatever it heard on
+    the way."""
+    typed = "999999.9"
+    converted = window_text("bar", typed)
+    s.orca.skip_said()
+    s.type_into("Bar", typed, QUICK_TYPING)
+    wait_for(lambda: s.a11y.field_text("Pressure, Bar") == typed, f"{typed!r} in bar: no key lost", SPEECH_WAIT)
+    s.orca.wait_spoken(f"Pressure, psi {converted}")
+    expect(s.a11y.field_text("Pressure, psi") == converted, f"psi does not hold {converted!r}")
 
 
 def check_field_read_whole(s):
@@ -283,8 +310,9 @@ def check_text_queries_over_the_bus(s):
     s.answers()
 
 
-CHECKS = [check_converted_value_spoken, check_field_read_whole, check_character_and_word_navigation,
-          check_design_stress_spoken, check_error_box_spoken, check_text_queries_over_the_bus]
+CHECKS = [check_converted_value_spoken, check_quick_typing_spoken, check_field_read_whole,
+          check_character_and_word_navigation, check_design_stress_spoken, check_error_box_spoken,
+          check_text_queries_over_the_bus]
 
 
 def main():
