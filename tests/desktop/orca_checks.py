@@ -18,7 +18,7 @@ from pathlib import Path
 
 import pyatspi
 
-from desktop_session import Accessibility, CheckFailed, expect, run_checks, wait_for
+from desktop_session import AccessibilityEvents, CheckFailed, expect, run_checks, wait_for
 from speech_to_file import SpeechToFile, version
 from x11_checks import DESIGN_STRESS, Calculator, visible_windows, window, xdotool
 
@@ -47,6 +47,7 @@ QUICK_TYPING = 20
 # A full stop alone, as Orca 43 names it to the speech server, or as a later
 # Orca may pass it on for the server to name.
 DOT = ("dot", ".")
+CARET_MOVED = "object:text-caret-moved"
 
 
 class Orca:
@@ -172,6 +173,28 @@ def check_quick_typing_spoken(s):
     wait_for(lambda: s.a11y.field_text("Pressure, Bar") == typed, f"{typed!r} in bar: no key lost", SPEECH_WAIT)
     s.orca.wait_spoken(f"Pressure, psi {converted}")
     expect(s.a11y.field_text("Pressure, psi") == converted, f"psi does not hold {converted!r}")
+
+
+def check_unchanged_pair_tells_nothing(s):
+    """Keys that move bar's caret beside the psi its text converts to send
+    nothing of psi over the bus: no write for Orca to work through. The
+    press of the last Home, which the program handles after the keys before
+    it, ends what is looked at, since the events arrive in the order the
+    program sends them."""
+    typed = "123"
+    s.type_and_wait("Bar", "Pressure, Bar", typed)
+    converted = window_text("bar", typed)
+    wait_for(lambda: s.a11y.field_text("Pressure, psi") == converted, f"{converted} in psi", SPEECH_WAIT)
+    bar, psi = s.a11y.field("Pressure, Bar"), s.a11y.field("Pressure, psi")
+    with AccessibilityEvents() as events:
+        # Bar's caret heard moving: the listener is in place.
+        s.key("Home")
+        events.until(bar, CARET_MOVED, 0, "bar's caret at the start", SPEECH_WAIT)
+        s.key("Right", "Right", "Left", "End", "Home")
+        sent = events.until(bar, CARET_MOVED, 0, "bar's caret at the start again", SPEECH_WAIT)
+    of_psi = [event.type for event in sent if event.source == psi]
+    expect(not of_psi, f"caret keys in bar sent psi's events {of_psi}")
+    print(f"     {len(sent)} events from Home to Home, none of psi")
 
 
 def check_field_read_whole(s):
@@ -310,9 +333,9 @@ def check_text_queries_over_the_bus(s):
     s.answers()
 
 
-CHECKS = [check_converted_value_spoken, check_quick_typing_spoken, check_field_read_whole,
-          check_character_and_word_navigation, check_design_stress_spoken, check_error_box_spoken,
-          check_text_queries_over_the_bus]
+CHECKS = [check_converted_value_spoken, check_quick_typing_spoken, check_unchanged_pair_tells_nothing,
+          check_field_read_whole, check_character_and_word_navigation, check_design_stress_spoken,
+          check_error_box_spoken, check_text_queries_over_the_bus]
 
 
 def main():
