@@ -189,12 +189,11 @@ class AccessibilityEvents:
         while context.pending():
             context.iteration(False)
 
-    def forget(self):
-        """Forgets the events that have arrived; returns how many."""
+    def take(self):
+        """The events that have arrived, forgotten here."""
         self._deliver()
-        forgotten = len(self.events)
-        self.events.clear()
-        return forgotten
+        taken, self.events = self.events, []
+        return taken
 
     def until(self, source, kind, detail, what, timeout=15.0):
         """Waits until `source` sends an event of `kind` whose first detail is

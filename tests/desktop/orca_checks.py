@@ -9,6 +9,7 @@ Runs on the display in $DISPLAY, in the D-Bus session it is started in;
 prints one line a check and the spoken texts each check waited for, and exits
 non-zero when any failed."""
 
+import collections
 import shutil
 import subprocess
 import sys
@@ -192,8 +193,8 @@ def check_unchanged_pair_tells_nothing(s):
         events.until(bar, CARET_MOVED, 0, "bar's caret at the start", SPEECH_WAIT)
         s.key("Right", "Right", "Left", "End", "Home")
         sent = events.until(bar, CARET_MOVED, 0, "bar's caret at the start again", SPEECH_WAIT)
-    of_psi = [event.type for event in sent if event.source == psi]
-    expect(not of_psi, f"caret keys in bar sent psi's events {of_psi}")
+    of_psi = collections.Counter(event.type for event in sent if event.source == psi)
+    expect(not of_psi, f"caret keys in bar sent {sum(of_psi.values())} events of psi: {dict(of_psi)}")
     print(f"     {len(sent)} events from Home to Home, none of psi")
 
 
