@@ -158,13 +158,15 @@ class Accessibility:
 
 class AccessibilityEvents:
     """The events sent over the accessibility bus, recorded as they arrive,
-    each with its source. It listens for every kind (object:*, window:*, focus:), so
-    that the program sends everything it can, as to the most demanding
-    screen reader; as a context manager it starts and stops listening.
+    each with its source. It listens for every kind (object:*, window:*,
+    focus:), so that the program sends everything it can, as to the most
+    demanding screen reader; as a context manager it starts and stops
+    listening.
 
     The program sends its events in the order it handles what causes them,
     and the bus keeps that order: once an event arrives, every event the
-    program sent before it has arrived too."""
+    program sent before it has arrived too, and so has every event sent
+    before an answer to a question asked of it over the bus."""
 
     KINDS = ("object", "window", "focus")
 
