@@ -27,7 +27,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "python"))
 import window_texts  # noqa: E402
 
 # Orca, in Python, works through the program's events one by one (each key
-# release rewrites the paired field, half a dozen events), and on a busy
+# that changes the paired field writes it, a few events), and on a busy
 # machine may speak many seconds late; the keys it holds up on their way to
 # the program (Qt waits a tenth of a second for it each) arrive late, but in
 # order.
@@ -44,7 +44,6 @@ QUIET = 0.5
 # Milliseconds from key to key of a quick typist, far inside the typing
 # pause after which the window speaks a conversion.
 QUICK_TYPING = 20
-
 # A full stop alone, as Orca 43 names it to the speech server, or as a later
 # Orca may pass it on for the server to name.
 DOT = ("dot", ".")
