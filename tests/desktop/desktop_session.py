@@ -11,6 +11,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 APPLICATION_NAME = "Quarnel2_0"
 
@@ -153,6 +154,62 @@ class Accessibility:
         actions = accessible.queryAction()
         expect(actions.nActions > 0, f"{accessible.name!r} offers no action")
         actions.doAction(0)
+
+
+class AccessibilityEvents:
+    """The events sent over the accessibility bus, recorded as they arrive,
+    each with its source. It listens for every kind (object:*, window:*,
+    focus:), so that the program sends everything it can, as to the most
+    demanding screen reader; as a context manager it starts and stops
+    listening.
+
+    The program sends its events in the order it handles what causes them,
+    and the bus keeps that order: once an event arrives, every event the
+    program sent before it has arrived too, and so has every event sent
+    before an answer to a question asked of it over the bus."""
+
+    KINDS = ("object", "window", "focus")
+
+    def __init__(self):
+        self.events = []
+
+    def __enter__(self):
+        pyatspi.Registry.registerEventListener(self._record, *self.KINDS)
+        return self
+
+    def __exit__(self, *_):
+        pyatspi.Registry.deregisterEventListener(self._record, *self.KINDS)
+
+    def _record(self, event):
+        self.events.append(event)
+
+    @staticmethod
+    def _deliver():
+        """Hands the events that have arrived to the listener: pyatspi
+        delivers them from GLib's main loop, which nothing else here runs."""
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def take(self):
+        """The events that have arrived, forgotten here."""
+        self._deliver()
+        taken, self.events = self.events, []
+        return taken
+
+    def until(self, source, kind, detail, what, timeout=15.0):
+        """Waits until `source` sends an event of `kind` whose first detail is
+        `detail` (for a caret move, the caret's offset); returns the events
+        that came before it, and forgets them and it."""
+        def past_it():  # the place after it, which is never 0
+            self._deliver()
+            return next((i + 1 for i, e in enumerate(self.events)
+                         if e.source == source and e.type == kind and e.detail1 == detail), None)
+
+        end = wait_for(past_it, what, timeout)
+        before = self.events[:end - 1]
+        del self.events[:end]
+        return before
 
 
 def describe_fields(subject):

@@ -1,5 +1,5 @@
 """Where the calculator's components lie, read from its window descriptions
-(windows/*.ui), so that the scripts that drive it with the pointer keep no
+(windows/forms/*.ui), so that the scripts that drive it with the pointer keep no
 copies of positions or titles.
 
     form_layout.py COMPONENT...     "x y width height" of each, a line each, in
@@ -18,7 +18,7 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 FORMS = {"TMain": "Quarnel2_0U.ui", "TAboutForm": "AboutU.ui"}
-WINDOWS = Path(__file__).resolve().parents[2] / "windows"
+WINDOWS = Path(__file__).resolve().parents[2] / "windows" / "forms"
 
 
 def _form(name):

@@ -9,6 +9,7 @@ Runs on the display in $DISPLAY, in the D-Bus session it is started in;
 prints one line a check and the spoken texts each check waited for, and exits
 non-zero when any failed."""
 
+import collections
 import shutil
 import subprocess
 import sys
@@ -18,12 +19,15 @@ from pathlib import Path
 
 import pyatspi
 
-from desktop_session import Accessibility, CheckFailed, expect, run_checks, wait_for
+from desktop_session import AccessibilityEvents, CheckFailed, expect, run_checks, wait_for
 from speech_to_file import SpeechToFile, version
 from x11_checks import DESIGN_STRESS, Calculator, visible_windows, window, xdotool
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "python"))
+import window_texts  # noqa: E402
+
 # Orca, in Python, works through the program's events one by one (each key
-# release rewrites the paired field, half a dozen events), and on a busy
+# that changes the paired field writes it, a few events), and on a busy
 # machine may speak many seconds late; the keys it holds up on their way to
 # the program (Qt waits a tenth of a second for it each) arrive late, but in
 # order.
@@ -37,9 +41,13 @@ GREETING = "Screen reader on."
 # pauses after hearing it: long enough on a busy machine for what Orca still
 # has to say of the last step to begin.
 QUIET = 0.5
+# Milliseconds from key to key of a quick typist, far inside the typing
+# pause after which the window speaks a conversion.
+QUICK_TYPING = 20
 # A full stop alone, as Orca 43 names it to the speech server, or as a later
 # Orca may pass it on for the server to name.
 DOT = ("dot", ".")
+CARET_MOVED = "object:text-caret-moved"
 
 
 class Orca:
@@ -145,6 +153,48 @@ def check_converted_value_spoken(s):
     s.orca.skip_said()
     s.type_into("Bar", "1")
     s.orca.wait_spoken("Pressure, psi 14.5038")
+
+
+def window_text(field, typed):
+    """What the window shows beside `typed` in the unit field `field`, as the
+    shared table of window texts gives it for the checks' full stop (C.UTF-8)."""
+    return next(row.text for row in window_texts.rows()
+                if row.mark == "." and row.name.lower() == field and row.texts == [typed] and row.status == "ok")
+
+
+def check_quick_typing_spoken(s):
+    """Bar's eight characters typed 20 ms apart, each key converting: once
+    typing pauses, Orca speaks the text psi ends with, whatever it heard on
+    the way."""
+    typed = "999999.9"
+    converted = window_text("bar", typed)
+    s.orca.skip_said()
+    s.type_into("Bar", typed, QUICK_TYPING)
+    wait_for(lambda: s.a11y.field_text("Pressure, Bar") == typed, f"{typed!r} in bar: no key lost", SPEECH_WAIT)
+    s.orca.wait_spoken(f"Pressure, psi {converted}")
+    expect(s.a11y.field_text("Pressure, psi") == converted, f"psi does not hold {converted!r}")
+
+
+def check_unchanged_pair_tells_nothing(s):
+    """Keys that move bar's caret beside the psi its text converts to send
+    nothing of psi over the bus: no write for Orca to work through. The
+    press of the last Home, which the program handles after the keys before
+    it, ends what is looked at, since the events arrive in the order the
+    program sends them."""
+    typed = "123"
+    s.type_and_wait("Bar", "Pressure, Bar", typed)
+    converted = window_text("bar", typed)
+    wait_for(lambda: s.a11y.field_text("Pressure, psi") == converted, f"{converted} in psi", SPEECH_WAIT)
+    bar, psi = s.a11y.field("Pressure, Bar"), s.a11y.field("Pressure, psi")
+    with AccessibilityEvents() as events:
+        # Bar's caret heard moving: the listener is in place.
+        s.key("Home")
+        events.until(bar, CARET_MOVED, 0, "bar's caret at the start", SPEECH_WAIT)
+        s.key("Right", "Right", "Left", "End", "Home")
+        sent = events.until(bar, CARET_MOVED, 0, "bar's caret at the start again", SPEECH_WAIT)
+    of_psi = collections.Counter(event.type for event in sent if event.source == psi)
+    expect(not of_psi, f"caret keys in bar sent {sum(of_psi.values())} events of psi: {dict(of_psi)}")
+    print(f"     {len(sent)} events from Home to Home, none of psi")
 
 
 def check_field_read_whole(s):
@@ -283,8 +333,9 @@ def check_text_queries_over_the_bus(s):
     s.answers()
 
 
-CHECKS = [check_converted_value_spoken, check_field_read_whole, check_character_and_word_navigation,
-          check_design_stress_spoken, check_error_box_spoken, check_text_queries_over_the_bus]
+CHECKS = [check_converted_value_spoken, check_quick_typing_spoken, check_unchanged_pair_tells_nothing,
+          check_field_read_whole, check_character_and_word_navigation, check_design_stress_spoken,
+          check_error_box_spoken, check_text_queries_over_the_bus]
 
 
 def main():

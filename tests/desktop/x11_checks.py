@@ -125,13 +125,15 @@ class Calculator:
     def click(self, component, button=1):
         xdotool("mousemove", *self.point(component), "click", button)
 
-    def type_into(self, component, text):
+    def type_into(self, component, text, delay=30):
+        """Clicks `component`, empties it and types `text`, `delay`
+        milliseconds from key to key."""
         self.click(component)
         # Keys sent at once could reach the field that had the focus before
         # the click was handled (seen once in about twenty starts).
         wait_for(lambda: self.focused_at(*self.point(component)), f"{component} focused by the click")
         xdotool("key", "ctrl+a", "BackSpace")
-        xdotool("type", "--delay", 30, text)
+        xdotool("type", "--delay", delay, text)
 
     def focused_at(self, x, y):
         """Whether the field at (x, y) on the screen has the focus. (Qt 6.4
