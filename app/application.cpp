@@ -9,6 +9,7 @@
 #include "app/error_box.h"
 #include "app/start_up.h"
 #include "core/core.h"
+#include "windows/forms/Quarnel2_0U.h"
 #include "windows/forms/handler_guard.h"
 #include "windows/platform/held_key.h"
 
@@ -100,7 +101,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 bool TApplication::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::LocaleChange:
-      LoadDecimalMark();
+      if (Main != nullptr) Main->SetDecimalMark(UserLocaleDecimalMark().mark);
       break;
     case QEvent::Quit:
       // The main window was closed: the loop ends after this event. Qt would

@@ -67,8 +67,9 @@ class TApplication : private detail::ProgramOnlyCommandLine, private PlatformSta
   // aborts, rather than show a box and go on. The windows' handlers run
   // inside guards of their own, so only a fault of the program gets here.
   bool notify(QObject* receiver, QEvent* event) override;
-  // A change of the regional settings reloads the decimal separator; a quit
-  // request ends the event loop and nothing else.
+  // A change of the regional settings gives the main window the decimal
+  // separator they now name; a quit request ends the event loop and nothing
+  // else.
   bool event(QEvent* event) override;
 
  private:

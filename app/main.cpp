@@ -10,7 +10,9 @@
 // The program takes no arguments and ignores any it is given.
 int main() {
   quarnel::LoadStartupFloatingPointEnvironment();
-  quarnel::LoadDecimalMark();
+  // The user's decimal mark, read before Qt starts; the main window takes it
+  // as soon as it exists.
+  const char decimal_mark = quarnel::UserLocaleDecimalMark().mark;
   // Qt starts only on a display that has answered.
   quarnel::AnsweredDisplay answered;
   if (const std::string missing = quarnel::WhyNoDisplayAnswers(answered); !missing.empty()) {
@@ -21,8 +23,9 @@ int main() {
   if (const std::string missing = quarnel::WhyNoScreen(); !missing.empty()) {
     return quarnel::EndWithoutAWindow(missing);
   }
-  return application.Run([&application] {
+  return application.Run([&application, decimal_mark] {
     application.CreateForm(quarnel::Main);
+    quarnel::Main->SetDecimalMark(decimal_mark);
     application.CreateForm(quarnel::AboutForm);
   });
 }

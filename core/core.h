@@ -1,7 +1,6 @@
 // The calculation core: pure operations from field texts to field texts,
-// each with the decimal mark it is given. Its one state is the window's
-// DecimalMark(), which only the window reads; every failure is an error of
-// the family in errors.h.
+// each with the decimal mark it is given. It keeps no state; every failure
+// is an error of the family in errors.h.
 #pragma once
 
 #include "core/decimal_mark.h"

@@ -10,12 +10,6 @@ namespace quarnel {
 
 namespace {
 
-constexpr char kDefaultMark = '.';
-
-char decimal_mark = kDefaultMark;
-
-char AcceptedMark(char mark) { return UsableAsDecimalMark(mark) ? mark : kDefaultMark; }
-
 // The variables that name the numeric locale, in their order of precedence.
 constexpr std::array<const char*, 3> kLocaleVariables = {"LC_ALL", "LC_NUMERIC", "LANG"};
 
@@ -31,10 +25,6 @@ bool UsableAsDecimalMark(char mark) {
       (mark >= '0' && mark <= '9') || mark == '+' || mark == '-' || mark == 'E' || mark == 'e';
   return printable_ascii && !part_of_numbers;
 }
-
-char DecimalMark() { return decimal_mark; }
-
-void SetDecimalMark(char mark) { decimal_mark = AcceptedMark(mark); }
 
 LocaleDecimalMark UserLocaleDecimalMark() {
   LocaleDecimalMark result;
@@ -64,7 +54,5 @@ LocaleDecimalMark UserLocaleDecimalMark() {
   }
   return result;
 }
-
-void LoadDecimalMark() { decimal_mark = UserLocaleDecimalMark().mark; }
 
 }  // namespace quarnel

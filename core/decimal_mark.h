@@ -1,27 +1,22 @@
-// The decimal separator: which characters can be one, what the user's
-// regional settings give, and the window's own, process-wide. The window
-// passes its separator to each reading and rendering (number_text.h); it
-// changes only between events, so a calculation never sees it change
-// part-way. quarnel-convert and the library pass the mark they are given and
-// never use the window's.
+// The decimal separator: which characters can be one, and what the user's
+// regional settings give. The core keeps no separator of its own: every
+// reading and rendering is given the one to use (number_text.h). The window
+// holds its own and passes it; quarnel-convert and the library pass the mark
+// they are given.
 #pragma once
 
 #include <string>
 
 namespace quarnel {
 
-// The window's separator; "." until LoadDecimalMark says otherwise.
-char DecimalMark();
+// The separator wherever no other is given or usable.
+inline constexpr char kDefaultDecimalMark = '.';
 
 // Whether `mark` can separate decimals: a printable ASCII character (number
 // texts are read and written byte by byte) that is none of the other
 // characters of a number text, a digit, "+", "-", "E", "e" or the space, so
 // that no number text reads two ways. "." and "," can; "1", "E", " " cannot.
 bool UsableAsDecimalMark(char mark);
-
-// Sets the window's separator directly (tests use this): `mark` when it is
-// usable as a mark, "." otherwise.
-void SetDecimalMark(char mark);
 
 // What the user's regional settings give for the separator: the decimal
 // point of the numeric locale named by the environment (LC_ALL, then
@@ -34,7 +29,7 @@ struct LocaleDecimalMark {
     kNotInstalled,   // the locale cannot be loaded
     kUnusablePoint,  // its decimal point cannot be a mark: `point`
   };
-  char mark = '.';
+  char mark = kDefaultDecimalMark;
   Problem problem = Problem::kNone;
   std::string variable;  // the variable that names the locale: "LC_ALL"; empty when none does
   std::string locale;    // the locale it names: "de_DE.UTF-8"
@@ -42,9 +37,5 @@ struct LocaleDecimalMark {
 };
 // Reads the settings and changes nothing, the process-wide locale included.
 LocaleDecimalMark UserLocaleDecimalMark();
-
-// Sets the window's separator from the user's regional settings
-// (UserLocaleDecimalMark).
-void LoadDecimalMark();
 
 }  // namespace quarnel

@@ -1,7 +1,7 @@
 // Number text: the one way a field text is read as a number and a number is
 // rendered as a field text. Each takes the decimal mark it separates decimals
-// with, a mark UsableAsDecimalMark: the window passes its DecimalMark(), a
-// command line or a library call the mark it was given.
+// with, a mark UsableAsDecimalMark: the window passes its own, a command
+// line or a library call the mark it was given.
 #pragma once
 
 #include <string>

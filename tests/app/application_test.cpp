@@ -118,12 +118,14 @@ class ApplicationTest : public QObject {
     QCOMPARE(box.text, "'a window description' is not a valid floating point value.");
   }
 
-  void SettingsChangeReloadsTheDecimalMark() {
+  void SettingsChangeReloadsTheMainWindowsDecimalMark() {
+    TMain window;
+    Main = &window;  // the window clears it as it goes
+    window.SetDecimalMark(',');
     qputenv("LC_ALL", "C");
-    SetDecimalMark(',');
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &change);
-    QCOMPARE(DecimalMark(), '.');
+    QCOMPARE(window.DecimalMark(), '.');
   }
 
   // Last: the windows it creates stay with the application object.

@@ -315,14 +315,13 @@ class WindowAgreementTest : public WindowsTest {
   }
 
  private:
-  // The mark given, or the one of the locale as the window takes it from
-  // the environment; the fixture puts the mark back, the test's end the
-  // environment.
-  static void UseDecimalMarkOf(char mark, const QByteArray& locale) {
-    if (mark != '\0') return SetDecimalMark(mark);
+  // Gives the window the mark given, or the one the application reads from
+  // an environment that names the locale.
+  void UseDecimalMarkOf(char mark, const QByteArray& locale) {
+    if (mark != '\0') return windows().main().SetDecimalMark(mark);
     qputenv("LC_ALL", locale);
     qputenv("LOCPATH", QUARNEL_TEST_LOCALES);
-    LoadDecimalMark();
+    windows().main().SetDecimalMark(UserLocaleDecimalMark().mark);
     qunsetenv("LC_ALL");
     qunsetenv("LOCPATH");
   }

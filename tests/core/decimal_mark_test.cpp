@@ -32,10 +32,7 @@ void UseEnvironment(const char* lc_all, const char* lc_numeric, const char* lang
 
 class DecimalMarkTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    UseEnvironment(nullptr, nullptr, nullptr);
-    SetDecimalMark('.');
-  }
+  void TearDown() override { UseEnvironment(nullptr, nullptr, nullptr); }
 };
 
 // One row of the environment's precedence: the three variables (nullptr:
@@ -50,21 +47,18 @@ struct LocaleRow {
 
 std::ostream& operator<<(std::ostream& out, const LocaleRow& row) { return out << row.name; }
 
-class LoadDecimalMarkTest : public DecimalMarkTest, public ::testing::WithParamInterface<LocaleRow> {};
+class UserLocaleDecimalMarkTest : public DecimalMarkTest, public ::testing::WithParamInterface<LocaleRow> {};
 
-TEST_P(LoadDecimalMarkTest, FollowsTheEnvironment) {
+TEST_P(UserLocaleDecimalMarkTest, FollowsTheEnvironment) {
   const LocaleRow& row = GetParam();
   UseEnvironment(row.lc_all, row.lc_numeric, row.lang);
-  // Start from the other mark, so that a load that changes nothing fails.
-  SetDecimalMark(row.mark == ',' ? '.' : ',');
-  LoadDecimalMark();
-  EXPECT_EQ(DecimalMark(), row.mark);
+  EXPECT_EQ(UserLocaleDecimalMark().mark, row.mark);
 }
 
 constexpr const char* kGerman = "de_DE.UTF-8";
 
 INSTANTIATE_TEST_SUITE_P(
-    Precedence, LoadDecimalMarkTest,
+    Precedence, UserLocaleDecimalMarkTest,
     ::testing::Values(LocaleRow{"LcAllGerman", kGerman, nullptr, nullptr, ','},
                       LocaleRow{"LcAllC", "C", nullptr, nullptr, '.'},
                       LocaleRow{"LcNumericBeforeLang", nullptr, kGerman, "C", ','},
@@ -110,10 +104,10 @@ TEST_F(DecimalMarkTest, SaysWhyTheLocaleGivesNoMark) {
   }
 }
 
-TEST_F(DecimalMarkTest, LoadingLeavesTheProcessLocaleAlone) {
+TEST_F(DecimalMarkTest, ReadingLeavesTheProcessLocaleAlone) {
   std::setlocale(LC_ALL, "C");
   UseEnvironment(kGerman, nullptr, nullptr);
-  LoadDecimalMark();
+  EXPECT_EQ(UserLocaleDecimalMark().mark, ',');
   EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
   EXPECT_STREQ(std::localeconv()->decimal_point, ".");
 }
@@ -123,22 +117,14 @@ TEST_F(DecimalMarkTest, LoadingLeavesTheProcessLocaleAlone) {
 // would let texts that are not numbers read; a digit, a sign, "E" or a space
 // would make number texts read two ways.
 TEST_F(DecimalMarkTest, OnlyACharacterOfNoOtherUseIsAMark) {
-  struct Row {
-    char given;
-    char kept;
-  };
-  for (const Row row :
-       {Row{',', ','},    Row{'.', '.'},    Row{'~', '~'},    Row{'\'', '\''},  Row{'!', '!'},
-        Row{'/', '/'},    Row{':', ':'},    Row{'D', 'D'},    Row{'f', 'f'},    Row{'\0', '.'},
-        Row{'\x01', '.'}, Row{'\x1F', '.'}, Row{'\n', '.'},   Row{'\x7F', '.'}, Row{'\x80', '.'},
-        Row{'\xAB', '.'}, Row{'\xC2', '.'}, Row{'\xFF', '.'}, Row{' ', '.'},    Row{'0', '.'},
-        Row{'1', '.'},    Row{'9', '.'},    Row{'+', '.'},    Row{'-', '.'},    Row{'E', '.'},
-        Row{'e', '.'}}) {
-    SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(row.given)));
-    EXPECT_EQ(UsableAsDecimalMark(row.given), row.kept == row.given);
-    SetDecimalMark(row.kept == ',' ? '.' : ',');
-    SetDecimalMark(row.given);
-    EXPECT_EQ(DecimalMark(), row.kept);
+  for (const char mark : {',', '.', '~', '\'', '!', '/', ':', 'D', 'f'}) {
+    SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(mark)));
+    EXPECT_TRUE(UsableAsDecimalMark(mark));
+  }
+  for (const char not_a_mark : {'\0', '\x01', '\x1F', '\n', '\x7F', '\x80', '\xAB', '\xC2', '\xFF', ' ', '0',
+                                '1', '9', '+', '-', 'E', 'e'}) {
+    SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(not_a_mark)));
+    EXPECT_FALSE(UsableAsDecimalMark(not_a_mark));
   }
 }
 

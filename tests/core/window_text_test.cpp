@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/decimal_mark.h"
-
 namespace quarnel {
 namespace {
 
@@ -104,9 +102,8 @@ TEST(WindowTextCutTest, ALongerTextIsReadAsTheFieldKeepsIt) {
   EXPECT_FALSE(window_text.Cut());
 }
 
-// The mark each computation is given, whatever the window's own is.
+// The mark each computation is given.
 TEST(WindowTextMarkTest, ReadsAndWritesWithItsOwnMark) {
-  SetDecimalMark('.');
   WindowText comma(',');
   const std::string_view one_and_a_half[] = {"1,5"};
   EXPECT_EQ(comma.Compute(*FindComputation("cel"), one_and_a_half), Outcome::kOk);
@@ -115,11 +112,9 @@ TEST(WindowTextMarkTest, ReadsAndWritesWithItsOwnMark) {
   EXPECT_EQ(comma.Compute(*FindComputation("interpolate"), interpolation), Outcome::kOk);
   EXPECT_EQ(comma.Text(), "114,212497711182");
 
-  SetDecimalMark(',');
   WindowText point('.');
   EXPECT_EQ(point.Compute(*FindComputation("cel"), one_and_a_half), Outcome::kError);
   EXPECT_EQ(point.Text(), "'1,5' is not a valid floating point value.");
-  SetDecimalMark('.');
 }
 
 TEST(RefusalReasonTest, SaysWhetherTheTextHoldsANumber) {

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/decimal_mark.h"
 #include "windows/forms/AboutU.h"
 #include "windows/forms/Quarnel2_0U.h"
 #include "windows/forms/edit_field.h"
@@ -19,21 +18,18 @@
 
 namespace quarnel::test {
 
-// What the windows depend on process-wide, as a test found it: the decimal
-// mark, the colour scheme and the desktop's font. Tests may change them; the
-// fixture puts them back.
+// What the windows depend on process-wide, as a test found it: the colour
+// scheme and the desktop's font. Tests may change them; the fixture puts them
+// back.
 class ProcessSettings {
  public:
-  ProcessSettings()
-      : decimal_mark_(DecimalMark()), palette_(QApplication::palette()), font_(QApplication::font()) {}
+  ProcessSettings() : palette_(QApplication::palette()), font_(QApplication::font()) {}
   ~ProcessSettings() {
-    SetDecimalMark(decimal_mark_);
     QApplication::setPalette(palette_);
     QApplication::setFont(font_);
   }
 
  private:
-  char decimal_mark_;
   QPalette palette_;
   QFont font_;
 };

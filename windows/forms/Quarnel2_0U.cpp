@@ -105,6 +105,11 @@ void TMain::ConnectUnitField(const UnitField& field, UnitFieldPair& pair) {
   connect(&unit, &TEdit::Edited, &paired, [&paired] { RunGuarded([&paired] { paired.WriteText({}); }); });
 }
 
+void TMain::SetDecimalMark(char mark) {
+  decimal_mark_ = UsableAsDecimalMark(mark) ? mark : kDefaultDecimalMark;
+  for (TEdit* field : findChildren<TEdit*>()) field->SetDecimalMark(decimal_mark_);
+}
+
 TEdit& TMain::Field(std::string_view name) const {
   auto* field = findChild<TEdit*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   if (field == nullptr) throw std::logic_error("the form has no field " + std::string(name));
@@ -147,7 +152,7 @@ void TMain::KsiBoxKeyUp() { ConvertUnitField(UnitDirection::KsiToNewton); }
 void TMain::ConvertUnitField(UnitDirection direction) {
   const UnitFieldPair& pair = *std::ranges::find(unit_fields_, direction, &UnitFieldPair::direction);
   const std::optional<std::string> final_text =
-      ConvertOnKeyRelease(direction, FieldText(*pair.unit), DecimalMark());
+      ConvertOnKeyRelease(direction, FieldText(*pair.unit), decimal_mark_);
   // A text the program wrote into the unit field is the conversion of the
   // paired field's text, or empty because the user changed that text: the
   // paired field holds what the user entered then, and a refusal keeps it.
@@ -171,7 +176,7 @@ void TMain::Button1Click() {
                                               .low_temp = low_temp,
                                               .high_temp = high_temp,
                                               .design_temp = design_temp},
-                                             DecimalMark()));
+                                             decimal_mark_));
   MakeResultReachable();
   announcer_->AnnounceNow(result);
 }

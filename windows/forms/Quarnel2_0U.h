@@ -1,6 +1,7 @@
 // The main window: three boxes of paired unit fields, the "Interpolation" box
-// and the menu bar "Exit", "About". The window keeps no state of its own;
-// every value lives in the text of an edit field.
+// and the menu bar "Exit", "About". Every value lives in the text of an edit
+// field; the window's one state of its own is the decimal mark it reads and
+// writes numbers with.
 #pragma once
 
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/decimal_mark.h"
 #include "core/key_release.h"
 
 namespace Ui {
@@ -27,6 +29,14 @@ class TMain : public QMainWindow {
   explicit TMain(QWidget* parent = nullptr);
   // Clears Main when it refers to this window.
   ~TMain() override;
+
+  // The decimal mark numbers are read and written with, which the numeric
+  // keypad's decimal key types in every field; "." until set.
+  char DecimalMark() const { return decimal_mark_; }
+  // Sets the mark: `mark` where it is usable as one, "." otherwise. It
+  // changes only between events, so a calculation never sees it change
+  // part-way.
+  void SetDecimalMark(char mark);
 
  private:
   // "Exit": ends the event loop after this event; the process then ends with
@@ -65,6 +75,7 @@ class TMain : public QMainWindow {
   std::unique_ptr<Ui::TMain> ui;
   // Speaks the results the handlers write; a child of the window.
   TAnnouncer* announcer_ = nullptr;
+  char decimal_mark_ = kDefaultDecimalMark;
   std::array<UnitFieldPair, kUnitFields.size()> unit_fields_{};
 };
 

@@ -11,7 +11,6 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "core/decimal_mark.h"
 #include "core/grapheme_break.h"
 #include "windows/accessibility/field_accessible.h"
 #include "windows/forms/handler_guard.h"
@@ -173,7 +172,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     // enters decimals whichever mark the keyboard layout gives it.
     QKeyEvent typed(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
                     event->nativeVirtualKey(), event->nativeModifiers(),
-                    QString(QChar::fromLatin1(DecimalMark())), event->isAutoRepeat(), event->count());
+                    QString(QChar::fromLatin1(decimal_mark_)), event->isAutoRepeat(), event->count());
     QLineEdit::keyPressEvent(&typed);
     event->setAccepted(typed.isAccepted());
     return;

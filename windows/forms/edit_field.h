@@ -7,6 +7,8 @@
 #include <QValidator>
 #include <utility>
 
+#include "core/decimal_mark.h"
+
 class QContextMenuEvent;
 class QDropEvent;
 class QInputMethodEvent;
@@ -51,8 +53,8 @@ class TypingLimit : public QValidator {
 // Besides what QLineEdit does, a TEdit
 //  - tells the program's own writes (WriteText) from the user's changes
 //    (Edited, HoldsWrittenText);
-//  - types the decimal mark in use for the numeric keypad's decimal key,
-//    whichever mark the keyboard layout gives it;
+//  - types its window's decimal mark (SetDecimalMark) for the numeric
+//    keypad's decimal key, whichever mark the keyboard layout gives it;
 //  - shows its whole text in a tooltip while the pointer rests on it, when
 //    the text is wider than the field shows;
 //  - keeps its text readable in every colour group: the scheme's text
@@ -89,6 +91,10 @@ class TEdit : public QLineEdit {
 
   // Where the caret stands in the field, as the field draws it.
   QRect CaretRect() const { return cursorRect(); }
+
+  // The mark the numeric keypad's decimal key types: the one the window
+  // reads numbers with, which hands it to its fields.
+  void SetDecimalMark(char mark) { decimal_mark_ = mark; }
 
   // Inserts `text` as a paste does, in place of the selection: cut to the
   // typing limit, and undone by Undo.
@@ -135,6 +141,7 @@ class TEdit : public QLineEdit {
   void KeepTextReadable();
 
   TypingLimit* typing_limit_ = nullptr;
+  char decimal_mark_ = kDefaultDecimalMark;
   bool writing_ = false;
   bool holds_written_text_ = true;
   bool tooltip_colours_ = false;

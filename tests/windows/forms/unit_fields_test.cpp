@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QTest>
 
-#include "core/decimal_mark.h"
 #include "tests/windows/window_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -321,6 +320,9 @@ class UnitFieldsTest : public WindowsTest {
     QTest::newRow("comma mark, keypad gives a comma") << ',' << Qt::Key_Comma << ","
                                                       << "1,5"
                                                       << "34,7";
+    QTest::newRow("mark that cannot be one: the point") << 'E' << Qt::Key_Comma << ","
+                                                        << "1.5"
+                                                        << "34.7";
   }
   void KeypadDecimalKeyTypesTheDecimalMark() {
     QFETCH(char, mark);
@@ -328,7 +330,7 @@ class UnitFieldsTest : public WindowsTest {
     QFETCH(QString, text);
     QFETCH(QString, typed);
     QFETCH(QString, converted);
-    SetDecimalMark(mark);
+    windows().main().SetDecimalMark(mark);
     Find("CelBox").setFocus();
     windows().Type("1");
     QWindow* window = windows().main().windowHandle();
@@ -341,7 +343,7 @@ class UnitFieldsTest : public WindowsTest {
 
   // Only the keypad's key: the main keyboard's point is typed as it is.
   void MainKeyboardPointIsTypedAsItIs() {
-    SetDecimalMark(',');
+    windows().main().SetDecimalMark(',');
     Find("CelBox").setFocus();
     windows().Type("1.");
     QCOMPARE(Find("CelBox").text(), "1.");
