@@ -27,9 +27,11 @@ def project_version():
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
         build = Path(self.build_temp).resolve() / "cmake"
+        # The module asked for: without Python's headers the configure run
+        # says which package is missing.
         options = ["-DCMAKE_BUILD_TYPE=Release", f"-DPython3_EXECUTABLE={sys.executable}",
-                   "-DQUARNEL_PYTHON_BUNDLE_LIBRARY=ON", "-DQUARNEL_BUILD_GUI=OFF", "-DQUARNEL_BUILD_TESTS=OFF",
-                   "-DQUARNEL_BUILD_BENCHMARKS=OFF", "-DQUARNEL_BUILD_CALC=OFF"]
+                   "-DQUARNEL_BUILD_PYTHON=ON", "-DQUARNEL_PYTHON_BUNDLE_LIBRARY=ON", "-DQUARNEL_BUILD_GUI=OFF",
+                   "-DQUARNEL_BUILD_TESTS=OFF", "-DQUARNEL_BUILD_BENCHMARKS=OFF", "-DQUARNEL_BUILD_CALC=OFF"]
         # Ninja where it is installed: a machine set up for the calculator has
         # it, and may have no make.
         generator = ["-G", "Ninja"] if shutil.which("ninja") else []

@@ -1,20 +1,16 @@
 # The page (web/): the core compiled to WebAssembly with emscripten, in a
 # build folder of its own (<build>/web/), so that nothing else here needs
-# emscripten. On by default where emscripten's emcmake is found and the
+# emscripten. At AUTO, built where emscripten's emcmake is found and the
 # build is a native one without sanitizers or fuzzers; asked for with
 # -DQUARNEL_BUILD_WEB=ON, a missing emscripten stops the configure run.
+quarnel_auto_option(QUARNEL_BUILD_WEB "Build the web page (needs emscripten)")
 find_program(QUARNEL_EMCMAKE emcmake)
-if(NOT DEFINED QUARNEL_BUILD_WEB)
-  set(_web_default OFF)
-  if(QUARNEL_EMCMAKE AND NOT CMAKE_CROSSCOMPILING AND NOT QUARNEL_SANITIZE AND NOT QUARNEL_BUILD_FUZZERS)
-    set(_web_default ON)
-  elseif(NOT QUARNEL_EMCMAKE)
-    message(STATUS "Quarnel: emscripten not found, the web page is not built (Debian: emscripten)")
-  endif()
-  option(QUARNEL_BUILD_WEB "Build the web page (needs emscripten)" ${_web_default})
+if(QUARNEL_BUILD_WEB AND NOT QUARNEL_BUILD_WEB_ASKED
+   AND (CMAKE_CROSSCOMPILING OR QUARNEL_SANITIZE OR QUARNEL_BUILD_FUZZERS))
+  set(QUARNEL_BUILD_WEB OFF)
 endif()
 if(QUARNEL_BUILD_WEB AND NOT QUARNEL_EMCMAKE)
-  message(FATAL_ERROR "QUARNEL_BUILD_WEB is on, and emscripten's emcmake is not found (Debian: emscripten)")
+  quarnel_leave_out(QUARNEL_BUILD_WEB "emscripten's emcmake is not found" "the web page is" emscripten)
 endif()
 
 if(QUARNEL_BUILD_WEB)

@@ -26,9 +26,9 @@ endfunction()
 
 expect(windows/forms/Quarnel2_0U.ui "<string>Quarnel v([0-9.]+)</string>" "the window's title")
 expect(windows/forms/AboutU.ui "<string>Quarnel - Version ([0-9.]+)</string>" "the About window's version line")
-expect(debian/quarnel.1 "^\\.TH .*\"Quarnel ([0-9.]+)\"" "header")
-expect(debian/quarnel.1 "Quarnel v([0-9.]+)" "window title")
-expect(debian/quarnel-convert.1 "^\\.TH .*\"Quarnel ([0-9.]+)\"" "header")
+expect(app/quarnel.1 "^\\.TH .*\"Quarnel ([0-9.]+)\"" "header")
+expect(app/quarnel.1 "Quarnel v([0-9.]+)" "window title")
+expect(convert/quarnel-convert.1 "^\\.TH .*\"Quarnel ([0-9.]+)\"" "header")
 expect(packaging/io.github.quarnel.Quarnel.metainfo.xml "<release version=\"([0-9.]+)\"" "newest release")
 expect(debian/changelog "^quarnel \\(([0-9.]+)[-)]" "newest entry")
 

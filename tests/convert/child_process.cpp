@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,7 +12,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -144,6 +148,24 @@ std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds time
     if (left.count() <= 0 || poll(&request, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
     if (!ReadSome(out_, out_read_)) return std::nullopt;
   }
+}
+
+bool ChildProcess::WaitUntilStuckOnOutput(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const std::string stat_file = "/proc/" + std::to_string(pid_) + "/stat";
+  while (std::chrono::steady_clock::now() < deadline) {
+    int unread = 0;
+    ioctl(out_, FIONREAD, &unread);
+    // The state is the field after the parenthesised program name.
+    std::ifstream stat(stat_file);
+    const std::string fields{std::istreambuf_iterator<char>(stat), {}};
+    const std::size_t name_end = fields.rfind(") ");
+    const char state = name_end == std::string::npos ? 'Z' : fields[name_end + 2];
+    if (state == 'S' && unread > 0) return true;
+    if (state == 'Z') return false;  // it has ended
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
 }
 
 ChildProcess::Finished ChildProcess::Wait(std::string_view input) {

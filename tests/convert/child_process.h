@@ -34,6 +34,11 @@ class ChildProcess {
   // line came within `timeout`.
   std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
 
+  // Waits until the child sleeps with bytes of its standard output unread
+  // in the pipe: a child that has all its input then waits for room to
+  // write. False when the child ended first or `timeout` passed.
+  bool WaitUntilStuckOnOutput(std::chrono::milliseconds timeout);
+
   struct Finished {
     int status;       // the exit status, or -1 when a signal ended it
     std::string out;  // the rest of standard output (all of a terminal's)

@@ -2,6 +2,7 @@
 // statuses, its streams, files and terminals.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/convert/child_process.h"
@@ -294,11 +294,15 @@ TEST(ProgramTest, DetailsOfOneComputation) {
 TEST(ProgramTest, WaitsOnANonBlockingOutput) {
   std::string rows;
   for (int i = 0; i < 20000; ++i) rows += "cel\t" + std::to_string(i % 1000) + "\n";
-  const std::string file = (std::filesystem::temp_directory_path() / "quarnel-convert-rows.tsv").string();
+  // A file of its own: the test may run in several builds at once.
+  std::string file = (std::filesystem::temp_directory_path() / "quarnel-convert-rows-XXXXXX").string();
+  const int fd = mkstemp(file.data());
+  ASSERT_GE(fd, 0);
+  close(fd);
   std::ofstream(file, std::ios::binary) << rows;
   ChildProcess child(ConvertCommand({file}), {"LC_ALL=C"}, ChildProcess::Output::kNonBlockingPipe);
-  // The pipe fills long before the output is read.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The pipe fills long before the output is read, and the program waits.
+  EXPECT_TRUE(child.WaitUntilStuckOnOutput(std::chrono::seconds(60)));
   const ChildProcess::Finished finished = child.Wait();
   std::filesystem::remove(file);
   EXPECT_EQ(finished.err, "");
