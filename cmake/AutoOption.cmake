@@ -8,23 +8,10 @@
 # The cache keeps what the user gave, so a second configure run in the same
 # build folder decides as the first did.
 
-# A build folder configured before these options had three values holds
-# them as option()'s BOOL, ON by default: read as AUTO, as they then behaved.
-set(_quarnel_folder_before_auto FALSE)
-if(NOT DEFINED CACHE{QUARNEL_AUTO_OPTIONS} AND EXISTS ${CMAKE_BINARY_DIR}/CMakeCache.txt)
-  set(_quarnel_folder_before_auto TRUE)
-endif()
-set(QUARNEL_AUTO_OPTIONS TRUE CACHE INTERNAL "The parts' options hold AUTO, ON or OFF")
-
 # quarnel_auto_option(<option> <help>)
 # Declares <option> and sets it, for this configure run, to ON or OFF;
 # <option>_ASKED is true when it was asked for with ON.
 macro(quarnel_auto_option option help)
-  get_property(_quarnel_type CACHE ${option} PROPERTY TYPE)
-  if(_quarnel_folder_before_auto AND _quarnel_type STREQUAL "BOOL" AND "$CACHE{${option}}")
-    set_property(CACHE ${option} PROPERTY TYPE STRING)
-    set_property(CACHE ${option} PROPERTY VALUE AUTO)
-  endif()
   set(${option} AUTO CACHE STRING "${help}: AUTO (when found), ON or OFF")
   set_property(CACHE ${option} PROPERTY STRINGS AUTO ON OFF)
   string(TOUPPER "$CACHE{${option}}" _quarnel_value)

@@ -49,9 +49,6 @@ configure(auto FAILS "${tests_asked}" -DQUARNEL_BUILD_TESTS=ON)
 configure(auto FAILS "QUARNEL_BUILD_TESTS is 'maybe': give AUTO, ON or OFF" -DQUARNEL_BUILD_TESTS=maybe)
 configure(auto FAILS "${benchmarks_asked}" -DQUARNEL_BUILD_TESTS=AUTO -DQUARNEL_BUILD_BENCHMARKS=on)
 configure(auto SUCCEEDS "Configuring done" -DQUARNEL_BUILD_TESTS=OFF -DQUARNEL_BUILD_BENCHMARKS=OFF)
-# A folder configured when the options were BOOLs, ON by default.
-configure(auto SUCCEEDS "${tests_left_out}" -DQUARNEL_BUILD_TESTS:BOOL=ON -UQUARNEL_AUTO_OPTIONS)
-configure(auto FAILS "${tests_asked}" -DQUARNEL_BUILD_TESTS=ON)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 if(failures)
