@@ -10,7 +10,7 @@
 #include "app/start_up.h"
 #include "core/core.h"
 #include "windows/forms/Quarnel2_0U.h"
-#include "windows/forms/handler_guard.h"
+#include "windows/handlers/handler_guard.h"
 #include "windows/platform/held_key.h"
 
 namespace quarnel {

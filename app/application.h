@@ -62,7 +62,7 @@ class TApplication : private detail::ProgramOnlyCommandLine, private PlatformSta
 
  protected:
   // An error that reaches the event dispatch has unwound through Qt's own
-  // frames, which run no clean-ups for it (windows/forms/handler_guard.h): Qt's
+  // frames, which run no clean-ups for it (windows/handlers/handler_guard.h): Qt's
   // state is unknown, so its message goes to standard error and the process
   // aborts, rather than show a box and go on. The windows' handlers run
   // inside guards of their own, so only a fault of the program gets here.

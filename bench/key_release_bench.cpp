@@ -19,8 +19,8 @@
 #include <QKeyEvent>
 
 #include "windows/accessibility/announcer.h"
+#include "windows/fields/edit_field.h"
 #include "windows/forms/Quarnel2_0U.h"
-#include "windows/forms/edit_field.h"
 #include "windows/platform/held_key.h"
 
 namespace {

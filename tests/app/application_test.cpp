@@ -15,7 +15,7 @@
 #include "core/core.h"
 #include "windows/forms/AboutU.h"
 #include "windows/forms/Quarnel2_0U.h"
-#include "windows/forms/handler_guard.h"
+#include "windows/handlers/handler_guard.h"
 
 using namespace Qt::StringLiterals;
 

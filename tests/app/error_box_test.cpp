@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "windows/forms/edit_field.h"
+#include "windows/fields/edit_field.h"
 #include "windows/readable_colours/readable_colours.h"
 
 using namespace Qt::StringLiterals;

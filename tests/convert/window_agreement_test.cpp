@@ -24,7 +24,7 @@
 #include "core/key_release.h"
 #include "core/typing_limit.h"
 #include "tests/windows/window_fixture.h"
-#include "windows/forms/handler_guard.h"
+#include "windows/handlers/handler_guard.h"
 
 using namespace Qt::StringLiterals;
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "windows/fields/edit_field.h"
 #include "windows/forms/AboutU.h"
 #include "windows/forms/Quarnel2_0U.h"
-#include "windows/forms/edit_field.h"
-#include "windows/forms/handler_guard.h"
+#include "windows/handlers/handler_guard.h"
 
 namespace quarnel::test {
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QStringList>
 
-#include "windows/forms/edit_field.h"
+#include "windows/fields/edit_field.h"
 
 namespace quarnel {
 

@@ -7,8 +7,8 @@
 #include <QAccessibleAnnouncementEvent>
 #endif
 
-#include "windows/forms/edit_field.h"
-#include "windows/forms/handler_guard.h"
+#include "windows/fields/edit_field.h"
+#include "windows/handlers/handler_guard.h"
 
 namespace quarnel {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "windows/accessibility/text_items.h"
-#include "windows/forms/edit_field.h"
+#include "windows/fields/edit_field.h"
 
 namespace quarnel {
 

@@ -15,13 +15,14 @@
 #include "ui_Quarnel2_0U.h"
 #include "windows/accessibility/accessible_names.h"
 #include "windows/accessibility/announcer.h"
+#include "windows/accessibility/field_accessible.h"
 #include "windows/accessibility/panel_accessible.h"
+#include "windows/fields/edit_field.h"
 #include "windows/forms/AboutU.h"
-#include "windows/forms/edit_field.h"
 #include "windows/forms/form_fonts.h"
 #include "windows/forms/form_style.h"
-#include "windows/forms/handler_guard.h"
 #include "windows/forms/screen_fit.h"
+#include "windows/handlers/handler_guard.h"
 #include "windows/platform/minimising.h"
 #include "windows/readable_colours/readable_text.h"
 #include "windows/readable_colours/scheme_follower.h"
@@ -46,7 +47,8 @@ void WriteField(TEdit& field, const std::string& text) { field.WriteText(QString
 }  // namespace
 
 TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMain>()) {
-  // Before anything asks how to describe the panels.
+  // Before anything asks how to describe the fields and the panels.
+  DescribeFieldsToScreenReaders();
   DescribePanelsToScreenReaders();
   ui->setupUi(this);
   // Texts of any length, where QLineEdit would stop at 32767 characters: the

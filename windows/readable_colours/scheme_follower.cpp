@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "windows/forms/handler_guard.h"
+#include "windows/handlers/handler_guard.h"
 
 namespace quarnel {
 

@@ -1,13 +1,15 @@
 // What a screen reader reads of an edit field, asked as the accessibility
 // bridge asks: every kind of piece at, before and after every offset of the
 // texts the fields hold, the end of the text and past it included.
+#include "windows/accessibility/field_accessible.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
 #include <vector>
 
-#include "windows/forms/edit_field.h"
+#include "windows/fields/edit_field.h"
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +67,7 @@ class FieldAccessibleTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { DescribeFieldsToScreenReaders(); }
   void init() {
     field_ = std::make_unique<TEdit>();
     field_->setTypingLimit(8);

@@ -1,4 +1,4 @@
-#include "windows/forms/handler_guard.h"
+#include "windows/handlers/handler_guard.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "windows/forms/edit_field.h"
+#include "windows/fields/edit_field.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,8 +12,7 @@
 #include <algorithm>
 
 #include "core/grapheme_break.h"
-#include "windows/accessibility/field_accessible.h"
-#include "windows/forms/handler_guard.h"
+#include "windows/handlers/handler_guard.h"
 #include "windows/readable_colours/readable_colours.h"
 #include "windows/readable_colours/readable_text.h"
 #include "windows/readable_colours/scheme_follower.h"
@@ -87,7 +86,6 @@ QValidator::State TypingLimit::validate(QString& text, int& cursor) const {
 }
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
-  DescribeFieldsToScreenReaders();
   connect(this, &QLineEdit::textChanged, this, &TEdit::TextChanged);
   FollowColourScheme(*this, [this] { KeepTextReadable(); });
   KeepSelectedTextReadable(*this);
