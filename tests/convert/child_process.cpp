@@ -151,6 +151,9 @@ std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds time
 }
 
 bool ChildProcess::WaitUntilStuckOnOutput(std::chrono::milliseconds timeout) {
+  // How often the child's state is looked at until it is stuck or the
+  // deadline passes: /proc tells no one when a process falls asleep.
+  constexpr std::chrono::milliseconds kLookEvery{1};
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   const std::string stat_file = "/proc/" + std::to_string(pid_) + "/stat";
   while (std::chrono::steady_clock::now() < deadline) {
@@ -163,7 +166,7 @@ bool ChildProcess::WaitUntilStuckOnOutput(std::chrono::milliseconds timeout) {
     const char state = name_end == std::string::npos ? 'Z' : fields[name_end + 2];
     if (state == 'S' && unread > 0) return true;
     if (state == 'Z') return false;  // it has ended
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(kLookEvery);
   }
   return false;
 }
