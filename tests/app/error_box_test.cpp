@@ -109,7 +109,11 @@ class ErrorBoxTest : public QObject {
     const int line_limit = std::min(box.screen()->availableGeometry().width() / 2, 500);
     QVERIFY(label->height() >= label->heightForWidth(label->width()));
     QVERIFY(label->width() >= label->minimumSizeHint().width());
-    QCOMPARE(label->height() > 2 * metrics.lineSpacing(), width == "wrapped");
+    // A line is as high as the font, or its spacing where that is more: some
+    // fonts' lines overlap (negative leading), and two of them stand taller
+    // than two spacings.
+    const int line_height = std::max(metrics.height(), metrics.lineSpacing());
+    QCOMPARE(label->height() > 2 * line_height, width == "wrapped");
     // The line, or the word that begins the message, is not cut.
     if (width == "line" || width == "word") {
       QVERIFY(label->width() >=
