@@ -10,6 +10,7 @@ prints one line a check and the spoken texts each check waited for, and exits
 non-zero when any failed."""
 
 import collections
+import os
 import shutil
 import subprocess
 import sys
@@ -37,6 +38,12 @@ SPEECH_WAIT = 60.0
 # and later.
 OLDEST_ORCA = (43, 0)
 GREETING = "Screen reader on."
+# Orca's start, loading its scripts and meeting the accessibility bus and the
+# speech server, takes a minute and more on a machine whose cores are all
+# busy with another build.
+START_WAIT = 120.0
+# Starts of Orca that may meet another starting beside it.
+START_ATTEMPTS = 3
 # How long Orca says nothing new before the next key or click, as a person
 # pauses after hearing it: long enough on a busy machine for what Orca still
 # has to say of the last step to begin.
@@ -50,6 +57,12 @@ DOT = ("dot", ".")
 CARET_MOVED = "object:text-caret-moved"
 
 
+def other_orcas():
+    """The processes of this user named "orca"."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+    return found.stdout.split()
+
+
 class Orca:
     """Orca, started as a user starts it, with its preferences in the
     scratch directory and its speech going to a file."""
@@ -61,39 +74,58 @@ class Orca:
         self.speech = SpeechToFile(scratch)
         print(f"     Orca {'.'.join(map(str, self.version))}, "
               f"speech-dispatcher {'.'.join(map(str, self.speech.version))}")
-        # Through the system's Python, so that its process is not named
-        # "orca": Orca refuses to start beside another Orca of the same user
-        # (and --replace would stop that one), and this user may run other
-        # desktop sessions on the machine, each with an Orca of its own.
-        self.process = subprocess.Popen(
-            [sys.executable, shutil.which("orca"), "-u", str(Path(scratch) / "orca-prefs")],
-            env=self.speech.environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.mark = 0
+        self.process = None
         try:
-            self.wait_spoken(GREETING)
+            self.start(Path(scratch) / "orca-prefs")
         except CheckFailed:
             self.stop()
             raise
 
+    def start(self, preferences):
+        """Starts Orca once no other Orca of this user runs, and waits for
+        its greeting. Orca quits at start beside another of the same user
+        (it looks for processes named "orca", and names itself so), as when
+        two desktop stages run side by side: they take turns."""
+        for _ in range(START_ATTEMPTS):
+            wait_for(lambda: not other_orcas(), "the other Orcas of this user to end", START_WAIT)
+            self.process = subprocess.Popen([sys.executable, shutil.which("orca"), "-u", str(preferences)],
+                                            env=self.speech.environment,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_for(lambda: self.process.poll() is not None or self.find(GREETING),
+                         f"Orca to say {GREETING!r}", START_WAIT)
+            except CheckFailed as failure:
+                raise CheckFailed(f"{failure} (it said {self.spoken()[-8:]})") from None
+            if self.process.poll() is None:
+                self.wait_spoken(GREETING)
+                return
+        raise CheckFailed(f"Orca ended at start {START_ATTEMPTS} times, "
+                          f"the last with status {self.process.returncode}")
+
     def spoken(self):
         return self.speech.utterances()
 
-    def wait_spoken(self, text, timeout=SPEECH_WAIT):
-        """Waits until Orca speaks `text`, or one of the texts in a tuple
-        (exactly, or as a whole utterance followed by a full stop), after the
-        last text waited for."""
+    def find(self, text):
+        """The index and text of the first utterance after the last text
+        waited for that is `text`, or one of the texts in a tuple (exactly,
+        or as a whole utterance followed by a full stop); None if none is."""
         texts = (text,) if isinstance(text, str) else text
+        said = self.spoken()
+        for index in range(self.mark, len(said)):
+            utterance = said[index].strip()
+            if utterance in texts or utterance.endswith(".") and utterance[:-1] in texts:
+                return index, utterance
+        return None
 
-        def heard():
-            said = self.spoken()
-            for index in range(self.mark, len(said)):
-                utterance = said[index].strip()
-                if utterance in texts or utterance.endswith(".") and utterance[:-1] in texts:
-                    self.mark = index + 1
-                    return utterance
-            return None
-
-        utterance = wait_for(heard, f"Orca to say {text!r} (it said {self.spoken()[self.mark:][-8:]})", timeout)
+    def wait_spoken(self, text, timeout=SPEECH_WAIT):
+        """Waits until Orca speaks `text` (as `find` takes it) after the last
+        text waited for."""
+        try:
+            index, utterance = wait_for(lambda: self.find(text), f"Orca to say {text!r}", timeout)
+        except CheckFailed as failure:
+            raise CheckFailed(f"{failure} (it said {self.spoken()[self.mark:][-8:]})") from None
+        self.mark = index + 1
         print(f"     Orca said {utterance!r}")
 
     def settle(self):
@@ -114,11 +146,12 @@ class Orca:
         self.mark = len(self.spoken())
 
     def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
+        if self.process is not None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
         self.speech.stop()
 
 

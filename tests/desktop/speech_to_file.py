@@ -1,11 +1,12 @@
 """A speech-dispatcher of the checks' own, whose one output module writes
-each utterance it is given as a line of a file instead of speaking it: what
-a screen reader says, read back without an audio device.
+each message it is given as a line of a file instead of speaking it: what a
+screen reader says, read back without an audio device.
 
 It runs as a user's speech-dispatcher runs, from a configuration directory
 of its own (XDG_CONFIG_HOME), on the socket in $XDG_RUNTIME_DIR that its
-clients look for; its audio goes to ALSA's null device, which the generic
-module opens although it never plays anything."""
+clients look for. The output module is the checks' own
+(file_output_module.py), in the protocol every output module speaks, so
+that text, characters and key names come out alike on every release."""
 
 import os
 import re
@@ -14,30 +15,16 @@ from pathlib import Path
 
 from desktop_session import CheckFailed, wait_for
 
-# The generic module's settings used here (GenericExecuteSynth, -Delimiters,
-# -MaxChunkLength, -Language) are those of speech-dispatcher 0.11 and later.
+# The first release whose configuration and output-module protocol are
+# those used here.
 OLDEST_VERSION = (0, 11)
 
-# The shell line the generic module runs for each utterance: $DATA arrives
-# quoted for the shell. A delimiter no text holds, and chunks longer than any
-# utterance, keep one utterance one line; UTF-8 for the languages a reader
-# may ask for, since the module recodes others to Latin-1.
-MODULE = """\
-GenericExecuteSynth "{{ printf %s \\'$DATA\\'; echo; }} >> {said}"
-GenericDelimiters "\x1f"
-GenericMaxChunkLength 1000000
-{languages}
-AddVoice "en" "male1" "plain"
-DefaultVoice "plain"
-"""
-LANGUAGES = ("en", "c", "C")
+MODULE = Path(__file__).resolve().with_name("file_output_module.py")
 
 SERVER = """\
 LogLevel 3
 LogDir "{logs}"
-AudioOutputMethod "alsa"
-AudioALSADevice "default"
-AddModule "file" "sd_generic" "file.conf"
+AddModule "file" "{module}" "file.conf"
 DefaultModule file
 """
 
@@ -66,10 +53,8 @@ class SpeechToFile:
         modules = config / "speech-dispatcher" / "modules"
         for directory in (modules, home, logs):
             directory.mkdir(parents=True)
-        (config / "speech-dispatcher" / "speechd.conf").write_text(SERVER.format(logs=logs))
-        languages = "\n".join(f'GenericLanguage "{code}" "{code}" "utf-8"' for code in LANGUAGES)
-        (modules / "file.conf").write_text(MODULE.format(said=self.said, languages=languages))
-        (home / ".asoundrc").write_text("pcm.!default { type null }\n")
+        (config / "speech-dispatcher" / "speechd.conf").write_text(SERVER.format(logs=logs, module=MODULE))
+        (modules / "file.conf").write_text(f"{self.said}\n")
         self.environment = {**os.environ, "XDG_CONFIG_HOME": str(config)}
         socket = Path(os.environ["XDG_RUNTIME_DIR"]) / "speech-dispatcher" / "speechd.sock"
         # -s: in the foreground, stopped with the checks; -t 0: kept running
