@@ -113,16 +113,16 @@ class ProgramTest : public QObject {
         << "could not connect to the X display {display}"
         << "Authorization required, but no authorization protocol specified";
     QTest::newRow("X display that never answers")
-        << "Quarnel2_0" << QStringList{"DISPLAY={display}"} << int(SilentX)
-        << "no answer from the X display {display} within 20 s"
+        << "Quarnel2_0" << QStringList{"DISPLAY={display}", "LD_PRELOAD=" QUARNEL_QUICK_DEADLINE}
+        << int(SilentX) << "no answer from the X display {display} within 20 s"
         << "";
     QTest::newRow("Wayland display that is not there")
         << "Quarnel2_0" << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=quarnel-nowhere"} << kNone
         << "no Wayland compositor at quarnel-nowhere (No such file or directory)"
         << "";
     QTest::newRow("Wayland compositor that never answers")
-        << "Quarnel2_0" << QStringList{"WAYLAND_DISPLAY={display}"} << int(SilentWayland)
-        << "no answer from the Wayland compositor at {display} within 20 s"
+        << "Quarnel2_0" << QStringList{"WAYLAND_DISPLAY={display}", "LD_PRELOAD=" QUARNEL_QUICK_DEADLINE}
+        << int(SilentWayland) << "no answer from the Wayland compositor at {display} within 20 s"
         << "";
     // Without the machine's keyboards and mice, which are not the test's.
     QTest::newRow("platform without a screen")
