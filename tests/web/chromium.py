@@ -9,6 +9,7 @@ import tempfile
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common import utils
 
 FLAGS = [
     "--headless",
@@ -20,7 +21,22 @@ FLAGS = [
     "--disable-component-update",
     "--disable-sync",
     "--disable-dev-shm-usage",
+    # chromedriver talks to Chromium over a pipe, not over a port at
+    # "localhost", which a machine without /etc/hosts cannot name.
+    "--remote-debugging-pipe",
 ]
+
+
+class LoopbackService(Service):
+    """chromedriver, reached at 127.0.0.1 rather than at "localhost", a name
+    that a machine without /etc/hosts (a fresh root) does not resolve."""
+
+    @property
+    def service_url(self):
+        return f"http://127.0.0.1:{self.port}"
+
+    def is_connectable(self):
+        return utils.is_connectable(self.port, host="127.0.0.1")
 
 
 @contextlib.contextmanager
@@ -35,7 +51,7 @@ def chromium(language="en-US", window_size=(800, 600)):
     options.add_argument(f"--window-size={window_size[0]},{window_size[1]}")
     options.add_experimental_option("prefs", {"intl.accept_languages": language})
     options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = webdriver.Chrome(service=LoopbackService("/usr/bin/chromedriver"), options=options)
     try:
         yield driver
     finally:
