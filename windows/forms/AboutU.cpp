@@ -3,9 +3,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QShowEvent>
 
 #include "ui_AboutU.h"
 #include "windows/forms/form_fonts.h"
+#include "windows/forms/form_pictures.h"
 #include "windows/forms/screen_fit.h"
 #include "windows/platform/fixed_size.h"
 #include "windows/readable_colours/readable_text.h"
@@ -38,9 +40,12 @@ void DescribeAboutWindowAsDialog() {
 }  // namespace
 
 TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TAboutForm>()) {
-  // Before anything asks how to describe it.
+  // Before the components exist, which ask how to be described and look up
+  // their fonts.
   DescribeAboutWindowAsDialog();
+  SubstituteMissingFormFamily();
   ui->setupUi(this);
+  ui->Image1->setPixmap(FormPicture(":/quarnel/about.bmp", "bmp"));
   // A dialog frame: fixed size (the form's minimum and maximum), a close box
   // and no minimise or maximise box, as the window manager hints say. But a
   // window of its own, not transient for the main window: a Qt::Dialog would
@@ -51,8 +56,6 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
   setAttribute(Qt::WA_QuitOnClose, false);
   KeepFixedSize(*this);
   UseFormFonts(*this);
-  // The title sizes itself to its text and keeps its left edge.
-  ui->Label1->adjustSize();
   // The title stands on the window's fixed silver.
   KeepTextReadable(*this);
   PlaceOnScreen(*this, kDesignedPosition);
@@ -60,6 +63,14 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
 
 TAboutForm::~TAboutForm() {
   if (AboutForm == this) AboutForm = nullptr;
+}
+
+void TAboutForm::showEvent(QShowEvent* event) {
+  // The title sizes itself to its text, keeping its left edge, when the
+  // window is shown: its large type serves nothing before, and looking it
+  // up would lengthen the program's start.
+  ui->Label1->adjustSize();
+  QWidget::showEvent(event);
 }
 
 void TAboutForm::keyPressEvent(QKeyEvent* event) {

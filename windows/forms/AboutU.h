@@ -22,6 +22,7 @@ class TAboutForm : public QWidget {
   ~TAboutForm() override;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   // Escape closes the window, as its close box does.
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "windows/fields/edit_field.h"
 #include "windows/forms/AboutU.h"
 #include "windows/forms/form_fonts.h"
+#include "windows/forms/form_pictures.h"
 #include "windows/forms/form_style.h"
 #include "windows/forms/screen_fit.h"
 #include "windows/handlers/handler_guard.h"
@@ -47,10 +49,13 @@ void WriteField(TEdit& field, const std::string& text) { field.WriteText(QString
 }  // namespace
 
 TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMain>()) {
-  // Before anything asks how to describe the fields and the panels.
+  // Before the components exist, which ask how to be described and look up
+  // their fonts.
   DescribeFieldsToScreenReaders();
   DescribePanelsToScreenReaders();
+  SubstituteMissingFormFamily();
   ui->setupUi(this);
+  setWindowIcon(QIcon(FormPicture(":/quarnel/quarnel-32.png", "png")));
   // Texts of any length, where QLineEdit would stop at 32767 characters: the
   // unit fields' typing limit alone bounds what the user enters.
   for (TEdit* field : findChildren<TEdit*>()) field->setMaxLength(std::numeric_limits<int>::max());

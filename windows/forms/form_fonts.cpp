@@ -11,7 +11,15 @@ namespace {
 constexpr double kDesignPixelsPerInch = 96;
 constexpr double kPointsPerInch = 72;
 
-void SubstituteMissingFamily() {
+void SetPixelSize(QWidget& widget) {
+  QFont font = widget.font();
+  font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * kDesignPixelsPerInch / kPointsPerInch)));
+  widget.setFont(font);
+}
+
+}  // namespace
+
+void SubstituteMissingFormFamily() {
   static const bool substituted = [] {
     // Fonts with Arial's widths come closest to the design, so that every
     // caption fits the space the form leaves it.
@@ -22,16 +30,8 @@ void SubstituteMissingFamily() {
   (void)substituted;
 }
 
-void SetPixelSize(QWidget& widget) {
-  QFont font = widget.font();
-  font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * kDesignPixelsPerInch / kPointsPerInch)));
-  widget.setFont(font);
-}
-
-}  // namespace
-
 void UseFormFonts(QWidget& form) {
-  SubstituteMissingFamily();
+  SubstituteMissingFormFamily();
   QList<QWidget*> components = form.findChildren<QWidget*>();
   components.prepend(&form);
   for (QWidget* component : components) {

@@ -17,4 +17,9 @@ namespace quarnel {
 // system's sans-serif.
 void UseFormFonts(QWidget& form);
 
+// Names those stand-ins. A form calls it before it makes its components, so
+// that no font of theirs is first matched to the system's sans-serif and
+// loaded a second time as the stand-in; UseFormFonts calls it too.
+void SubstituteMissingFormFamily();
+
 }  // namespace quarnel

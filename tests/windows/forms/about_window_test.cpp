@@ -126,7 +126,10 @@ class AboutWindowTest : public WindowsTest {
     AboutForm = &windows().about();
   }
 
+  // Sized to its text when the window is shown.
   void TitleIsOneLineOfBoldType() {
+    TriggerAbout();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows().about()));
     auto* title = windows().about().findChild<QLabel*>("Label1");
     QVERIFY(title != nullptr);
     QCOMPARE(title->text(), "Quarnel - Version 2.1");
