@@ -77,8 +77,9 @@ BENCHMARK(SpeakResult);
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // As the program asks it at start-up.
+  quarnel::ReleaseKeysOnlyWhenUp();
   benchmark::AddCustomContext("X releases only when keys are up",
-                              quarnel::ReleaseKeysOnlyWhenUp() ? "yes" : "no");
+                              quarnel::ReleasesOnlyWhenUp() ? "yes" : "no");
   // Where it is asked for, Qt's bridge to screen readers connects to the
   // accessibility bus from the event loop.
   QElapsedTimer waited;

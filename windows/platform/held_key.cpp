@@ -12,20 +12,39 @@
 
 namespace quarnel {
 
-bool ReleaseKeysOnlyWhenUp() {
+namespace {
+
+constexpr uint32_t kDetectableAutoRepeat = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+
+// Qt's connection to the X server; null off X11. Qt's offscreen platform
+// answers as X11 too, without a connection.
+xcb_connection_t* QtsXConnection() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  // Qt's offscreen platform answers as X11 too, without a connection.
-  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-  if (connection == nullptr) return false;
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+}  // namespace
+
+void ReleaseKeysOnlyWhenUp() {
+  xcb_connection_t* connection = QtsXConnection();
+  if (connection == nullptr) return;
   // Qt's X11 platform has set up XKB on its connection; the flag changes
-  // none of the flags Qt sets, and holds for this connection alone.
-  constexpr uint32_t kFlag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+  // none of the flags Qt sets, and holds for this connection alone. Waiting
+  // for the answer would hold up the start by a round trip.
+  const xcb_xkb_per_client_flags_cookie_t request = xcb_xkb_per_client_flags(
+      connection, XCB_XKB_ID_USE_CORE_KBD, kDetectableAutoRepeat, kDetectableAutoRepeat, 0, 0, 0);
+  xcb_discard_reply(connection, request.sequence);
+}
+
+bool ReleasesOnlyWhenUp() {
+  xcb_connection_t* connection = QtsXConnection();
+  if (connection == nullptr) return false;
+  // Changing no flag, the request reports them all.
   const std::unique_ptr<xcb_xkb_per_client_flags_reply_t, decltype(&std::free)> reply(
       xcb_xkb_per_client_flags_reply(
-          connection, xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, kFlag, kFlag, 0, 0, 0),
-          nullptr),
+          connection, xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 0, 0, 0), nullptr),
       &std::free);
-  return reply != nullptr && (reply->value & kFlag) != 0;
+  return reply != nullptr && (reply->value & kDetectableAutoRepeat) != 0;
 }
 
 }  // namespace quarnel

@@ -17,8 +17,13 @@ namespace quarnel {
 
 // Asks the X server, where Qt draws on one, to send a held key's repeats as
 // presses alone. Once, after the application is made; does nothing on other
-// window systems. False where the server cannot (no XKB): its releases are
-// then told apart by Qt's mark alone.
-bool ReleaseKeysOnlyWhenUp();
+// window systems. The request goes out without waiting for an answer: the
+// server applies it before any key event that follows it, and one without
+// XKB, which cannot, leaves the releases to Qt's mark alone.
+void ReleaseKeysOnlyWhenUp();
+
+// Whether the X server sends a held key's repeats to this program as presses
+// alone; false off X11. A question to the server and its answer.
+bool ReleasesOnlyWhenUp();
 
 }  // namespace quarnel
