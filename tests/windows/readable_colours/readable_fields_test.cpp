@@ -52,6 +52,40 @@ class ReadableFieldsTest : public WindowsTest {
              qPrintable(QString::number(ContrastRatio(text, background))));
   }
 
+  // Along greys, where every level between the two lies on the way: the
+  // dimmed grey where it reads, otherwise the level nearest to it that
+  // reads, and the full colour where none does.
+  void ReadableColourStaysNearestTheDimmedOne_data() {
+    QTest::addColumn<int>("background");
+    QTest::addColumn<int>("dimmed");
+    QTest::addColumn<int>("full");
+    QTest::newRow("light grey toward black on white") << 255 << 190 << 0;
+    QTest::newRow("dark grey toward white on near black") << 30 << 60 << 240;
+    QTest::newRow("dimmed grey reads already") << 255 << 80 << 0;
+    QTest::newRow("no grey on the way reads") << 128 << 140 << 150;
+  }
+  void ReadableColourStaysNearestTheDimmedOne() {
+    QFETCH(int, background);
+    QFETCH(int, dimmed);
+    QFETCH(int, full);
+    const auto grey = [](int level) { return QColor(level, level, level); };
+    const auto reads = [&](int level) {
+      return ContrastRatio(grey(level), grey(background)) >= kReadableContrast;
+    };
+    const QColor chosen = ReadableTextColour(grey(background), grey(dimmed), grey(full));
+    QCOMPARE(chosen.red(), chosen.green());
+    QCOMPARE(chosen.green(), chosen.blue());
+    const int level = chosen.red();
+    const int toward_full = full > dimmed ? 1 : -1;
+    if (!reads(full)) {
+      QCOMPARE(level, full);
+      return;
+    }
+    QVERIFY(reads(level));
+    QVERIFY((level - dimmed) * toward_full >= 0 && (full - level) * toward_full >= 0);
+    if (level != dimmed) QVERIFY(!reads(level - toward_full));
+  }
+
   // The disabled text reads, and still looks disabled: greyer than the
   // enabled text, or on another background.
   void DisabledTextReads_data() {
